@@ -1,0 +1,34 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+
+namespace heist {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return owner_ ? &owner_->transform() : nullptr; }
+
+Engine& Component::engine() const { return owner_->engine(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!owner_ || !owner_->activeInHierarchy()) return;
+  if (on) owner_->engine().WakeComponent(this);
+  else if (live_) {
+    live_ = false;
+    OnDisable();
+  }
+}
+
+void Component::StartCoroutine(Task task) { engine().tasks().Start(this, std::move(task), engine().time()); }
+
+void Component::StopAllCoroutines() {
+  if (owner_) engine().tasks().StopAll(this);
+}
+
+}  // namespace heist

@@ -1,0 +1,121 @@
+#pragma once
+// The engine context every component reaches through engine(): time,
+// input, scenes, tasks, the main-thread dispatcher, object creation and
+// destruction, and the frame itself. One frame runs, in order: scene loads
+// that are due; dispatcher actions (finished loads, web responses);
+// pre-update hooks; Start of new components; Update; tasks; LateUpdate;
+// post-late-update and render hooks; deferred destruction.
+#include "engine/core/Dispatcher.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TaskRunner.h"
+#include "engine/core/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace heist {
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+
+class Engine {
+ public:
+  enum class Phase { PreUpdate, PostLateUpdate, Render, EndOfFrame };
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Dispatcher& dispatcher() { return dispatcher_; }
+  SceneManager& scenes() { return scenes_; }
+  TaskRunner& tasks() { return tasks_; }
+
+  // A new object under `parent`, or a root of the active scene.
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  GameObject* CreateGameObjectIn(Scene& scene, std::string name);
+  // An object in no scene: a template for Instantiate, never updated.
+  std::unique_ptr<GameObject> CreateDetached(std::string name);
+
+  // Deep copy of `original` and its subtree under `parent` (or a root of the
+  // active scene); Awake/OnEnable run before it returns when it is active.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  std::unique_ptr<GameObject> CloneDetached(const GameObject& original);
+
+  // Removed at the end of the frame; OnDisable/OnDestroy run then.
+  void Destroy(GameObject* obj);
+  void Destroy(Component* component);
+  // Destroy, and take the object out of its parent or scene at once.
+  void DestroyAndDetach(GameObject* obj);
+
+  // First active object of that name in any scene, or none.
+  GameObject* Find(std::string_view name);
+
+  void Frame(float unscaled_dt);
+  void SendApplicationFocus(bool focus);
+  // Unloads everything with the usual destruction hooks.
+  void Shutdown();
+
+  int AddFrameHook(Phase phase, std::function<void()> hook);
+  void RemoveFrameHook(int id);
+
+  // Services of the engine layers (renderer, audio, web client ...), by type.
+  template <typename T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <typename T>
+  void SetService(std::shared_ptr<T> service) {
+    services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(service));
+  }
+
+  // Object-model internals used by GameObject, Component and Transform.
+  void WakeComponent(Component* c);
+  void SleepComponent(Component* c);
+  void Reparent(GameObject* obj, Transform* new_parent);
+
+  // Active-and-enabled components in scene order, hierarchy pre-order,
+  // component order.
+  void CollectComponents(std::vector<Component*>& out);
+
+ private:
+  void RunHooks(Phase phase);
+  void StartPending();
+  void FlushDestroyed();
+  void PlaceInstance(std::unique_ptr<GameObject> clone, Transform* parent);
+
+  Time time_;
+  Input input_;
+  Dispatcher dispatcher_;
+  TaskRunner tasks_;
+  SceneManager scenes_;
+  std::vector<GameObject*> pending_destroy_;
+  std::vector<Component*> pending_destroy_components_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<Component*> frame_list_;
+  struct Hook {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int next_hook_ = 1;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+}  // namespace heist

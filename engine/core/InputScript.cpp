@@ -1,0 +1,204 @@
+#include "engine/core/InputScript.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace heist {
+namespace {
+
+bool ReadFloat(std::istringstream& in, float& out) { return static_cast<bool>(in >> out); }
+
+std::optional<InputEvent> ParseEvent(std::istringstream& in, std::string& why) {
+  std::string device, action;
+  in >> device >> action;
+  InputEvent e;
+  if (device == "touch") {
+    if (action == "down") e.kind = InputEvent::Kind::TouchDown;
+    else if (action == "move") e.kind = InputEvent::Kind::TouchMove;
+    else if (action == "up") e.kind = InputEvent::Kind::TouchUp;
+    else return why = "touch action must be down, move or up", std::nullopt;
+    if (!ReadFloat(in, e.x) || !ReadFloat(in, e.y)) return why = "touch needs x and y", std::nullopt;
+    if (!(in >> e.index)) e.index = 0;
+  } else if (device == "mouse") {
+    if (action == "move") {
+      e.kind = InputEvent::Kind::MouseMove;
+    } else if (action == "down" || action == "up") {
+      e.kind = action == "down" ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+      if (!(in >> e.index) || e.index < 0 || e.index > 2) return why = "mouse button must be 0, 1 or 2", std::nullopt;
+    } else {
+      return why = "mouse action must be down, up or move", std::nullopt;
+    }
+    if (!ReadFloat(in, e.x) || !ReadFloat(in, e.y)) return why = "mouse needs x and y", std::nullopt;
+  } else if (device == "key") {
+    if (action == "down") e.kind = InputEvent::Kind::KeyDown;
+    else if (action == "up") e.kind = InputEvent::Kind::KeyUp;
+    else return why = "key action must be down or up", std::nullopt;
+    std::string name;
+    in >> name;
+    e.key = KeyFromName(name);
+    if (e.key == KeyCode::None) return why = fmt::format("unknown key '{}'", name), std::nullopt;
+  } else if (device == "focus") {
+    if (action == "in") e.kind = InputEvent::Kind::FocusIn;
+    else if (action == "out") e.kind = InputEvent::Kind::FocusOut;
+    else return why = "focus must be in or out", std::nullopt;
+  } else {
+    return why = fmt::format("unknown device '{}'", device), std::nullopt;
+  }
+  std::string extra;
+  if (in >> extra) return why = fmt::format("unexpected '{}'", extra), std::nullopt;
+  return e;
+}
+
+const char* KindText(InputEvent::Kind k) {
+  switch (k) {
+    case InputEvent::Kind::TouchDown: return "touch down";
+    case InputEvent::Kind::TouchMove: return "touch move";
+    case InputEvent::Kind::TouchUp: return "touch up";
+    case InputEvent::Kind::MouseDown: return "mouse down";
+    case InputEvent::Kind::MouseUp: return "mouse up";
+    case InputEvent::Kind::MouseMove: return "mouse move";
+    case InputEvent::Kind::KeyDown: return "key down";
+    case InputEvent::Kind::KeyUp: return "key up";
+    case InputEvent::Kind::FocusIn: return "focus in";
+    case InputEvent::Kind::FocusOut: return "focus out";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::istringstream in(line);
+    long frame = 0;
+    if (!(in >> frame) || frame < 1) {
+      error = fmt::format("line {}: expected a frame number of 1 or more", number);
+      return std::nullopt;
+    }
+    std::string why;
+    auto e = ParseEvent(in, why);
+    if (!e) {
+      error = fmt::format("line {}: {}", number, why);
+      return std::nullopt;
+    }
+    script.Add(frame, *e);
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = fmt::format("{}: cannot read: {}", path, std::strerror(errno));
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string why;
+  auto s = Parse(ss.str(), why);
+  if (!s) error = fmt::format("{}: {}", path, why);
+  return s;
+}
+
+void InputScript::ApplyEvent(const InputEvent& e, Input& input) {
+  auto find = [&](int id) {
+    return std::find_if(input.touches.begin(), input.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+  };
+  glm::vec2 pos{e.x, e.y};
+  switch (e.kind) {
+    case InputEvent::Kind::TouchDown: {
+      auto it = find(e.index);
+      if (it == input.touches.end()) input.touches.push_back({e.index, pos, TouchPhase::Began});
+      else *it = {e.index, pos, TouchPhase::Began};
+      break;
+    }
+    case InputEvent::Kind::TouchMove:
+      if (auto it = find(e.index); it != input.touches.end()) {
+        it->position = pos;
+        if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+      }
+      break;
+    case InputEvent::Kind::TouchUp:
+      if (auto it = find(e.index); it != input.touches.end()) {
+        it->position = pos;
+        it->phase = TouchPhase::Ended;
+      }
+      break;
+    case InputEvent::Kind::MouseDown:
+      input.mousePosition = pos;
+      input.SetMouseButton(e.index, true);
+      break;
+    case InputEvent::Kind::MouseUp:
+      input.mousePosition = pos;
+      input.SetMouseButton(e.index, false);
+      break;
+    case InputEvent::Kind::MouseMove: input.mousePosition = pos; break;
+    case InputEvent::Kind::KeyDown: input.SetKey(e.key, true); break;
+    case InputEvent::Kind::KeyUp: input.SetKey(e.key, false); break;
+    case InputEvent::Kind::FocusIn:
+    case InputEvent::Kind::FocusOut: break;
+  }
+}
+
+std::optional<bool> InputScript::Apply(long frame, Input& input) const {
+  auto it = events_.find(frame);
+  if (it == events_.end()) return std::nullopt;
+  std::optional<bool> focus;
+  for (const auto& e : it->second) {
+    if (e.kind == InputEvent::Kind::FocusIn) focus = true;
+    else if (e.kind == InputEvent::Kind::FocusOut) focus = false;
+    else ApplyEvent(e, input);
+  }
+  return focus;
+}
+
+std::string InputScript::ToText() const {
+  std::string out = "# heist input script: <frame> <device> <action> ...\n";
+  for (const auto& [frame, list] : events_) {
+    for (const auto& e : list) {
+      out += fmt::format("{} {}", frame, KindText(e.kind));
+      switch (e.kind) {
+        case InputEvent::Kind::TouchDown:
+        case InputEvent::Kind::TouchMove:
+        case InputEvent::Kind::TouchUp: out += fmt::format(" {:g} {:g} {}", e.x, e.y, e.index); break;
+        case InputEvent::Kind::MouseDown:
+        case InputEvent::Kind::MouseUp: out += fmt::format(" {} {:g} {:g}", e.index, e.x, e.y); break;
+        case InputEvent::Kind::MouseMove: out += fmt::format(" {:g} {:g}", e.x, e.y); break;
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp: out += fmt::format(" {}", KeyName(e.key)); break;
+        default: break;
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+bool InputScript::Save(const std::string& path, std::string& error) const {
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    error = fmt::format("{}: cannot write: {}", path, std::strerror(errno));
+    return false;
+  }
+  out << ToText();
+  out.close();
+  if (!out) {
+    error = fmt::format("{}: write failed", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace heist

@@ -1,0 +1,159 @@
+#include "engine/core/JsonFields.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+namespace heist {
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded()) {
+    if (error) {
+      // Re-run with exceptions only to get the parser's position message.
+      try {
+        Json unused = Json::parse(text.begin(), text.end());
+        (void)unused;
+      } catch (const Json::exception& e) {
+        *error = e.what();
+      }
+      if (error->empty()) *error = "not valid JSON";
+    }
+    return std::nullopt;
+  }
+  return j;
+}
+
+JsonFields::JsonFields(const Json& object) : object_(object) {
+  if (!object_.is_object()) error_ = fmt::format("expected an object, got {}", object_.type_name());
+}
+
+bool JsonFields::Has(const char* key) const {
+  return object_.is_object() && object_.contains(key);
+}
+
+const Json* JsonFields::Raw(const char* key) const {
+  if (!object_.is_object()) return nullptr;
+  auto it = object_.find(key);
+  return it == object_.end() ? nullptr : &*it;
+}
+
+const Json* JsonFields::Lookup(const char* key) { return Raw(key); }
+
+void JsonFields::Fail(std::string message) {
+  if (error_.empty()) error_ = std::move(message);
+}
+
+void JsonFields::WrongType(const char* key, const char* expected, const Json& got) {
+  Fail(fmt::format("field '{}': expected {}, got {}", key, expected, got.type_name()));
+}
+
+void JsonFields::Field(const char* key, bool& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (v->is_boolean()) out = v->get<bool>();
+  else WrongType(key, "a boolean", *v);
+}
+
+void JsonFields::Field(const char* key, int& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (v->is_number_integer()) {
+    int64_t x = v->get<int64_t>();
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+      Fail(fmt::format("field '{}': {} is out of range", key, x));
+    else out = static_cast<int>(x);
+  } else {
+    WrongType(key, "an integer", *v);
+  }
+}
+
+void JsonFields::Field(const char* key, int64_t& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (v->is_number_integer()) out = v->get<int64_t>();
+  else WrongType(key, "an integer", *v);
+}
+
+void JsonFields::Field(const char* key, float& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (v->is_number()) out = v->get<float>();
+  else WrongType(key, "a number", *v);
+}
+
+void JsonFields::Field(const char* key, double& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (v->is_number()) out = v->get<double>();
+  else WrongType(key, "a number", *v);
+}
+
+void JsonFields::Field(const char* key, std::string& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (v->is_string()) out = v->get<std::string>();
+  else WrongType(key, "a string", *v);
+}
+
+template <typename T>
+bool JsonFields::FloatArray(const char* key, T& out, int n) {
+  const Json* v = Lookup(key);
+  if (!v) return false;
+  if (!v->is_array() || static_cast<int>(v->size()) != n) {
+    Fail(fmt::format("field '{}': expected an array of {} numbers", key, n));
+    return false;
+  }
+  T tmp = out;
+  for (int i = 0; i < n; ++i) {
+    if (!(*v)[i].is_number()) {
+      Fail(fmt::format("field '{}': element {} is not a number", key, i));
+      return false;
+    }
+    tmp[i] = (*v)[i].get<float>();
+  }
+  out = tmp;
+  return true;
+}
+
+void JsonFields::Field(const char* key, glm::vec2& out) { FloatArray(key, out, 2); }
+void JsonFields::Field(const char* key, glm::vec3& out) { FloatArray(key, out, 3); }
+void JsonFields::Field(const char* key, glm::vec4& out) { FloatArray(key, out, 4); }
+
+void JsonFields::Field(const char* key, std::vector<int>& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (!v->is_array()) return WrongType(key, "an array", *v);
+  std::vector<int> tmp;
+  for (const auto& e : *v) {
+    if (!e.is_number_integer()) return Fail(fmt::format("field '{}': element is not an integer", key));
+    tmp.push_back(e.get<int>());
+  }
+  out = std::move(tmp);
+}
+
+void JsonFields::Field(const char* key, std::vector<float>& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (!v->is_array()) return WrongType(key, "an array", *v);
+  std::vector<float> tmp;
+  for (const auto& e : *v) {
+    if (!e.is_number()) return Fail(fmt::format("field '{}': element is not a number", key));
+    tmp.push_back(e.get<float>());
+  }
+  out = std::move(tmp);
+}
+
+void JsonFields::Field(const char* key, std::vector<std::string>& out) {
+  const Json* v = Lookup(key);
+  if (!v) return;
+  if (!v->is_array()) return WrongType(key, "an array", *v);
+  std::vector<std::string> tmp;
+  for (const auto& e : *v) {
+    if (!e.is_string()) return Fail(fmt::format("field '{}': element is not a string", key));
+    tmp.push_back(e.get<std::string>());
+  }
+  out = std::move(tmp);
+}
+
+}  // namespace heist

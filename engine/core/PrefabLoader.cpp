@@ -1,0 +1,149 @@
+#include "engine/core/PrefabLoader.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace heist {
+namespace {
+
+std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::string& path, std::string& error) {
+  if (!node.is_object()) {
+    error = fmt::format("node '{}': expected an object, got {}", path, node.type_name());
+    return nullptr;
+  }
+  JsonFields f(node);
+  std::string name = "GameObject";
+  bool active = true;
+  glm::vec3 pos{0.0f}, rot{0.0f}, scale{1.0f};
+  f.Field("name", name);
+  f.Field("active", active);
+  f.Field("position", pos);
+  f.Field("rotation", rot);
+  f.Field("scale", scale);
+  std::string here = path.empty() ? name : path + "/" + name;
+  if (!f.ok()) {
+    error = fmt::format("node '{}': {}", here, f.error());
+    return nullptr;
+  }
+  auto obj = engine.CreateDetached(name);
+  obj->SetActive(active);
+  obj->transform().SetLocalPosition(pos);
+  obj->transform().SetLocalEulerAngles(rot);
+  obj->transform().SetLocalScale(scale);
+
+  if (const Json* comps = f.Raw("components")) {
+    if (!comps->is_array()) {
+      error = fmt::format("node '{}': 'components' is not a list", here);
+      return nullptr;
+    }
+    for (const Json& c : *comps) {
+      std::string type;
+      JsonFields cf(c);
+      cf.Field("type", type);
+      if (!cf.ok() || type.empty()) {
+        error = fmt::format("node '{}': component entry without a type name", here);
+        return nullptr;
+      }
+      auto comp = ComponentRegistry::Create(type);
+      if (!comp) {
+        error = fmt::format("node '{}': unknown component type '{}'", here, type);
+        return nullptr;
+      }
+      bool enabled = true;
+      cf.Field("enabled", enabled);
+      comp->LoadFields(cf);
+      if (!cf.ok()) {
+        error = fmt::format("node '{}': component '{}': {}", here, type, cf.error());
+        return nullptr;
+      }
+      comp->SetEnabled(enabled);
+      obj->AddComponent(std::move(comp));
+    }
+  }
+  if (const Json* kids = f.Raw("children")) {
+    if (!kids->is_array()) {
+      error = fmt::format("node '{}': 'children' is not a list", here);
+      return nullptr;
+    }
+    for (const Json& k : *kids) {
+      auto child = Parse(engine, k, here, error);
+      if (!child) return nullptr;
+      obj->transform().AdoptChild(std::move(child));
+    }
+  }
+  return obj;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> PrefabLoader::ParseNode(Engine& engine, const Json& node, std::string& error) {
+  return Parse(engine, node, "", error);
+}
+
+std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene(Engine& engine, const Json& doc,
+                                                                                std::string& error) {
+  const Json* roots = &doc;
+  if (doc.is_object()) {
+    auto it = doc.find("roots");
+    if (it == doc.end()) {
+      error = "scene has no 'roots' list";
+      return std::nullopt;
+    }
+    roots = &*it;
+  }
+  if (!roots->is_array()) {
+    error = "scene 'roots' is not a list";
+    return std::nullopt;
+  }
+  std::vector<std::unique_ptr<GameObject>> out;
+  for (const Json& n : *roots) {
+    auto obj = ParseNode(engine, n, error);
+    if (!obj) return std::nullopt;
+    out.push_back(std::move(obj));
+  }
+  return out;
+}
+
+std::optional<std::string> PrefabLoader::ReadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "read error";
+    return std::nullopt;
+  }
+  return ss.str();
+}
+
+std::unique_ptr<GameObject> PrefabLoader::LoadFile(Engine& engine, const std::string& path) {
+  std::string error;
+  auto text = ReadFile(path, &error);
+  if (!text) {
+    Log::Error("{}: cannot read: {}", path, error);
+    return nullptr;
+  }
+  auto doc = ParseJson(*text, &error);
+  if (!doc) {
+    Log::Error("{}: {}", path, error);
+    return nullptr;
+  }
+  auto obj = ParseNode(engine, *doc, error);
+  if (!obj) Log::Error("{}: {}", path, error);
+  return obj;
+}
+
+}  // namespace heist

@@ -1,0 +1,38 @@
+#include "engine/core/TaskRunner.h"
+
+#include <algorithm>
+
+namespace heist {
+
+void TaskRunner::Start(Component* owner, Task task, const Time& now) {
+  auto entry = std::make_unique<Entry>(Entry{owner, std::move(task)});
+  if (!entry->task.Step(now)) return;
+  entries_.push_back(std::move(entry));
+}
+
+void TaskRunner::StopAll(Component* owner) {
+  for (auto& e : entries_)
+    if (e->owner == owner) e->stopped = true;
+  // A task may stop itself while it runs, so removal waits for StepAll.
+  if (!stepping_) std::erase_if(entries_, [](const auto& e) { return e->stopped; });
+}
+
+void TaskRunner::StepAll(const Time& time) {
+  stepping_ = true;
+  // Tasks started during the loop first run in Start, so only step the ones
+  // that were there when the frame's turn began.
+  size_t n = entries_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entry* e = entries_[i].get();
+    if (e->stopped) continue;
+    if (!e->task.Step(time)) e->stopped = true;
+  }
+  stepping_ = false;
+  std::erase_if(entries_, [](const auto& e) { return e->stopped; });
+}
+
+int TaskRunner::count() const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
+}
+
+}  // namespace heist

@@ -1,0 +1,1 @@
+// Keeps heist_engine non-empty while its folders fill.

@@ -1,0 +1,130 @@
+// heist: the game, its headless runner and its developer entry points.
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/InputScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+#include "engine/platform/sdl/WindowDriver.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr const char* kVersion = "1.1.4";
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+std::string FirstScene(const std::string& requested) {
+  if (!requested.empty()) return requested;
+  if (heist::SceneManager::Exists("NUVSplash")) return "NUVSplash";
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using heist::Application;
+  using heist::Log;
+
+  CLI::App app{"Heist: a maze stealth puzzle game", "heist"};
+  bool headless = false;
+  long frames = -1;
+  float dt = 1.0f / 60.0f;
+  std::string screen = "1080x1920", window = "540x960", data_dir, log_file, lang, input_file, record_file,
+              scene, stage, screenshot, remote_host, assets;
+  long screenshot_frame = 1;
+  app.add_flag("--headless", headless, "Run without window or audio device");
+  app.add_option("--frames", frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", dt, "Headless frame delta in seconds")->check(CLI::Range(0.0001f, 1.0f));
+  app.add_option("--screen", screen, "Headless screen size WxH");
+  app.add_option("--window", window, "Window size WxH");
+  app.add_option("--data-dir", data_dir, "Directory for saved progress");
+  app.add_option("--log", log_file, "Also write the log to FILE");
+  app.add_option("--lang", lang, "System language")->check(CLI::IsMember({"ja", "en"}));
+  app.add_option("--input", input_file, "Replay scripted input from FILE");
+  app.add_option("--record", record_file, "Write this session's input to FILE");
+  app.add_option("--scene", scene, "First scene to load");
+  app.add_option("--stage", stage, "Stage id to build or play");
+  app.add_option("--screenshot", screenshot, "Write a PNG of one frame to FILE");
+  app.add_option("--screenshot-frame", screenshot_frame, "Frame of the screenshot")->check(CLI::PositiveNumber);
+  app.add_option("--remote-host", remote_host, "Base URL of the remote file host");
+  app.add_option("--assets", assets, "Packaged asset root");
+  app.set_version_flag("--version", kVersion);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return kUsageError;
+  }
+
+  heist::RunOptions options;
+  options.dt = dt;
+  options.frames = frames;
+  options.screenshot_path = screenshot;
+  options.screenshot_frame = screenshot_frame;
+  options.record_path = record_file;
+  if (!ParseSize(screen, options.screen_width, options.screen_height)) {
+    std::fprintf(stderr, "heist: --screen must be WxH, got '%s'\n", screen.c_str());
+    return kUsageError;
+  }
+  if (!ParseSize(window, options.window_width, options.window_height)) {
+    std::fprintf(stderr, "heist: --window must be WxH, got '%s'\n", window.c_str());
+    return kUsageError;
+  }
+  if (!input_file.empty()) {
+    std::string error;
+    options.input = heist::InputScript::Load(input_file, error);
+    if (!options.input) {
+      std::fprintf(stderr, "heist: --input: %s\n", error.c_str());
+      return kUsageError;
+    }
+  }
+  if (!log_file.empty() && !Log::OpenFile(log_file)) return kUsageError;
+
+  if (!data_dir.empty()) Application::SetPersistentDataPath(data_dir);
+  if (!assets.empty()) Application::SetAssetRoot(assets);
+  if (!lang.empty())
+    Application::SetSystemLanguage(lang == "ja" ? heist::SystemLanguage::Japanese : heist::SystemLanguage::English);
+  if (!stage.empty()) Application::SetLaunchOption("stage", stage);
+  if (!remote_host.empty()) Application::SetLaunchOption("remote-host", remote_host);
+
+  std::string first = FirstScene(scene);
+  if (!scene.empty() && !heist::SceneManager::Exists(scene)) {
+    std::fprintf(stderr, "heist: --scene: no scene named '%s'\n", scene.c_str());
+    return kUsageError;
+  }
+
+  long ran = 0;
+  {
+    heist::Engine engine;
+    Log::Info("engine start: heist {} ({}, data {})", kVersion, headless ? "headless" : "window",
+              Application::persistentDataPath());
+    if (first.empty()) engine.scenes().CreateScene("Empty");
+    else engine.scenes().LoadScene(first);
+    if (!headless) ran = heist::WindowDriver(options).Run(engine);
+    if (headless || ran < 0) ran = heist::HeadlessDriver(options).Run(engine);
+    engine.Shutdown();
+    Log::Info("engine stop: {} frames", ran);
+  }
+  Log::CloseFile();
+  return 0;
+}

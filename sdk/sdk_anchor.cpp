@@ -1,0 +1,1 @@
+// Keeps heist_sdk non-empty while its folders fill.
