@@ -1,0 +1,54 @@
+#pragma once
+// An oriented box on its object: centre and size in the object's local
+// space. Ray tests are exact against the oriented box.
+#include "engine/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace heist {
+
+struct Bounds {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+  glm::vec3 center() const { return (min + max) * 0.5f; }
+  glm::vec3 size() const { return max - min; }
+  glm::vec3 extents() const { return (max - min) * 0.5f; }
+  bool Contains(const glm::vec3& p) const;
+  bool Intersects(const Bounds& o) const;
+};
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // normalised by the tests that take it
+};
+
+struct RaycastHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;
+};
+
+class BoxCollider : public ComponentOf<BoxCollider> {
+ public:
+  static constexpr const char* kTypeName = "BoxCollider";
+
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};
+  bool isTrigger = false;
+
+  // World axis-aligned bounds of the oriented box.
+  Bounds bounds() const;
+  // First contact of the ray with the box within max_distance; a ray that
+  // starts inside the box reports no contact (it leaves, it does not enter).
+  std::optional<RaycastHit> Raycast(const Ray& ray, float max_distance) const;
+
+  void LoadFields(JsonFields& f) override;
+};
+
+// Every enabled collider in the subtree of `root` (active objects only).
+std::vector<BoxCollider*> CollidersInChildren(GameObject& root);
+
+}  // namespace heist
