@@ -6,7 +6,9 @@
 // pre-update hooks; Start of new components; Update; tasks; LateUpdate;
 // post-late-update and render hooks; deferred destruction.
 #include "engine/core/Dispatcher.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TaskRunner.h"
 #include "engine/core/Time.h"

@@ -1,5 +1,7 @@
 #include "engine/core/TaskRunner.h"
 
+#include "engine/core/Component.h"
+
 #include <algorithm>
 
 namespace heist {
@@ -25,6 +27,11 @@ void TaskRunner::StepAll(const Time& time) {
   for (size_t i = 0; i < n; ++i) {
     Entry* e = entries_[i].get();
     if (e->stopped) continue;
+    // A destroyed owner's tasks end with it, even before the frame-end removal.
+    if (e->owner && e->owner->destroyed()) {
+      e->stopped = true;
+      continue;
+    }
     if (!e->task.Step(time)) e->stopped = true;
   }
   stepping_ = false;

@@ -1,0 +1,138 @@
+#include "engine/core/Application.h"
+#include "engine/core/Dispatcher.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace heist {
+namespace {
+
+struct Record {
+  int count = 5;
+  std::string name = "keep";
+  float speed = 1.5f;
+  bool on = false;
+  glm::vec3 pos{1, 2, 3};
+};
+
+Record Map(const char* json, std::string* error) {
+  Record r;
+  auto doc = ParseJson(json);
+  JsonFields f(*doc);
+  f.Field("count", r.count);
+  f.Field("name", r.name);
+  f.Field("speed", r.speed);
+  f.Field("on", r.on);
+  f.Field("pos", r.pos);
+  *error = f.error();
+  return r;
+}
+
+TEST(JsonFieldsTest, MissingKeepsDefaultsUnknownIgnoredWrongTypeReported) {
+  std::string error;
+  Record r = Map(R"({"count": 9, "extra": [1, 2]})", &error);
+  EXPECT_TRUE(error.empty());
+  EXPECT_EQ(r.count, 9);
+  EXPECT_EQ(r.name, "keep");
+  EXPECT_FLOAT_EQ(r.speed, 1.5f);
+
+  r = Map(R"({"speed": 3})", &error);  // an integer is a number
+  EXPECT_FLOAT_EQ(r.speed, 3.0f);
+
+  struct Bad {
+    const char* json;
+    const char* fragment;
+  };
+  for (const Bad& b : {Bad{R"({"count": "9"})", "field 'count': expected an integer, got string"},
+                       Bad{R"({"count": 1.5})", "field 'count': expected an integer"},
+                       Bad{R"({"count": 99999999999})", "out of range"},
+                       Bad{R"({"on": 1})", "field 'on': expected a boolean"},
+                       Bad{R"({"pos": [1, "x", 3]})", "field 'pos'"},
+                       Bad{R"([1])", "expected an object"}}) {
+    Record bad = Map(b.json, &error);
+    EXPECT_NE(error.find(b.fragment), std::string::npos) << b.json << " -> " << error;
+    EXPECT_EQ(bad.count, 5) << b.json;  // the field keeps its value
+  }
+}
+
+TEST(JsonFieldsTest, ParseReportsWhereTextIsNotJson) {
+  std::string error;
+  EXPECT_FALSE(ParseJson("{\"a\": ", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(ParseJson("{\"a\": 1}", &error));
+}
+
+TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
+  Random::InitState(42);
+  std::vector<int> first;
+  for (int i = 0; i < 100; ++i) first.push_back(Random::Range(0, 10));
+  Random::InitState(42);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 10), first[static_cast<size_t>(i)]);
+  Random::InitState(7);
+  bool saw_low = false, saw_high = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = Random::Range(-3, 4);
+    ASSERT_GE(v, -3);
+    ASSERT_LT(v, 4);
+    saw_low |= v == -3;
+    saw_high |= v == 3;
+    float f = Random::Value();
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LT(f, 1.0f);
+  }
+  EXPECT_TRUE(saw_low && saw_high);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST(RandomTest, StateRestoresTheSequence) {
+  Random::InitState(1);
+  Random::State s = Random::GetState();
+  int a = Random::Range(0, 1000000);
+  Random::SetState(s);
+  EXPECT_EQ(Random::Range(0, 1000000), a);
+  EXPECT_NE(Random::Seeded(1), Random::Seeded(2));
+}
+
+TEST(DispatcherTest, WorkerPostsRunOnDrainInOrder) {
+  Dispatcher d;
+  std::vector<int> ran;
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) d.Post([&ran, i] { ran.push_back(i); });
+  });
+  worker.join();
+  EXPECT_TRUE(ran.empty());
+  d.Post([&] { d.Post([&] { ran.push_back(-1); }); });  // posted while draining: next drain
+  EXPECT_EQ(d.Drain(), 101);
+  ASSERT_EQ(ran.size(), 100u);
+  EXPECT_EQ(ran[99], 99);
+  EXPECT_EQ(d.Drain(), 1);
+  EXPECT_EQ(ran.back(), -1);
+}
+
+TEST(ApplicationTest, OnlyWebLinksAreOpened) {
+  std::vector<std::string> opened;
+  Application::SetLinkOpener([&](const std::string& url) { opened.push_back(url); });
+  LogCapture log;
+  EXPECT_TRUE(Application::OpenURL("https://example.com/a"));
+  EXPECT_TRUE(Application::OpenURL("HTTP://example.com"));
+  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(Application::OpenURL("javascript:alert(1)"));
+  EXPECT_FALSE(Application::OpenURL("; rm -rf /"));
+  Application::SetLinkOpener(nullptr);
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(log.Count("open link refused"), 3);
+}
+
+TEST(LogTest, CaptureSeesLinesWithoutPrefix) {
+  LogCapture log;
+  Log::Info("hello {}", 5);
+  Log::Debug("SaveLoad/x");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"hello 5", "SaveLoad/x"}));
+}
+
+}  // namespace
+}  // namespace heist

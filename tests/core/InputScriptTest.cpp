@@ -1,0 +1,82 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InputScript.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace heist {
+namespace {
+
+// Notes, per frame, what the game sees of the input.
+struct InputProbe : ComponentOf<InputProbe> {
+  static constexpr const char* kTypeName = "TestInputProbe";
+  std::vector<std::string> seen;
+  void Update() override {
+    Input& in = engine().input();
+    long f = engine().time().frameCount;
+    if (in.touchCount() > 0) {
+      const Touch& t = in.GetTouch(0);
+      const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Ended ? "ended" : "held";
+      seen.push_back(std::to_string(f) + " touch " + phase + " " + std::to_string(static_cast<int>(t.position.x)));
+    }
+    if (in.GetKeyDown(KeyCode::Space)) seen.push_back(std::to_string(f) + " space down");
+    if (in.GetKeyUp(KeyCode::Space)) seen.push_back(std::to_string(f) + " space up");
+    if (in.GetMouseButtonDown(0)) seen.push_back(std::to_string(f) + " mouse down");
+  }
+};
+
+TEST(InputScriptTest, EventsArriveOnTheirFrames) {
+  std::string error;
+  auto script = InputScript::Parse(R"(# a comment
+2 touch down 100 200
+4 touch move 150 220
+5 touch up 160 230
+3 key down space   # trailing comment
+6 key up space
+6 mouse down 0 10 10
+)", error);
+  ASSERT_TRUE(script) << error;
+  Engine engine;
+  auto* probe = engine.CreateGameObject("P")->AddComponent<InputProbe>();
+  RunOptions opts;
+  opts.frames = 7;
+  opts.input = *script;
+  EXPECT_EQ(HeadlessDriver(opts).Run(engine), 7);
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"2 touch began 100", "3 touch held 100", "3 space down",
+                                                   "4 touch held 150", "5 touch ended 160", "6 space up",
+                                                   "6 mouse down"}));
+}
+
+TEST(InputScriptTest, TextRoundTrips) {
+  std::string error;
+  auto a = InputScript::Parse("1 touch down 1.5 2 0\n1 key down escape\n3 mouse move 4 5\n9 focus out\n", error);
+  ASSERT_TRUE(a) << error;
+  auto b = InputScript::Parse(a->ToText(), error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_EQ(a->ToText(), b->ToText());
+  EXPECT_EQ(b->lastFrame(), 9);
+}
+
+TEST(InputScriptTest, FaultsNameTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0 touch down 1 1", "line 1: expected a frame number"},
+      {"\n\nx key down space", "line 3: expected a frame number"},
+      {"1 key down shift", "unknown key 'shift'"},
+      {"1 touch down 5", "touch needs x and y"},
+      {"1 mouse down 7 1 1", "mouse button"},
+      {"1 joystick left", "unknown device 'joystick'"},
+      {"1 key down space extra", "unexpected 'extra'"},
+  };
+  for (const auto& [text, fragment] : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(text, error)) << text;
+    EXPECT_NE(error.find(fragment), std::string::npos) << text << " -> " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(InputScript::Load("/nonexistent/dir/input.txt", error));
+  EXPECT_NE(error.find("/nonexistent/dir/input.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace heist

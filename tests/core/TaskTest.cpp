@@ -1,0 +1,97 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Task.h"
+
+#include <gtest/gtest.h>
+
+namespace heist {
+namespace {
+
+struct Host : ComponentOf<Host> {
+  static constexpr const char* kTypeName = "TestTaskHost";
+};
+
+class TaskTest : public ::testing::Test {
+ public:
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(0.1f);
+  }
+  Engine engine;
+  Host* host = engine.CreateGameObject("H")->AddComponent<Host>();
+  std::vector<long> marks;
+  void Mark() { marks.push_back(engine.time().frameCount); }
+};
+
+TEST_F(TaskTest, RunsAtOnceToTheFirstWaitThenPerFrame) {
+  host->StartCoroutine([](TaskTest* t) -> Task {
+    t->Mark();
+    co_await NextFrame{};
+    t->Mark();
+    co_await WaitFrames{3};
+    t->Mark();
+  }(this));
+  EXPECT_EQ(marks, (std::vector<long>{0}));
+  Frames(5);
+  EXPECT_EQ(marks, (std::vector<long>{0, 1, 4}));
+  EXPECT_EQ(engine.tasks().count(), 0);
+}
+
+TEST_F(TaskTest, WaitsForScaledOrRealSeconds) {
+  engine.time().timeScale = 0.5f;
+  host->StartCoroutine([](TaskTest* t) -> Task {
+    co_await WaitForSeconds{0.3};  // 0.05 s of game time per 0.1 s frame
+    t->Mark();
+    co_await WaitForSecondsRealtime{0.3};
+    t->Mark();
+  }(this));
+  Frames(12);
+  EXPECT_EQ(marks, (std::vector<long>{6, 9}));
+}
+
+TEST_F(TaskTest, WaitsForConditionsAndNestedTasks) {
+  bool go = false;
+  auto child = [](TaskTest* t) -> Task {
+    co_await NextFrame{};
+    t->Mark();
+  };
+  host->StartCoroutine([](TaskTest* t, bool* go, auto child) -> Task {
+    co_await WaitUntil{[go] { return *go; }};
+    t->Mark();
+    co_await child(t);  // the parent goes on in the frame the child ends
+    t->Mark();
+  }(this, &go, child));
+  Frames(2);
+  EXPECT_TRUE(marks.empty());
+  go = true;
+  Frames(3);
+  EXPECT_EQ(marks, (std::vector<long>{3, 4, 4}));
+}
+
+TEST_F(TaskTest, DeactivatingTheObjectStopsItsTasks) {
+  host->StartCoroutine([](TaskTest* t) -> Task {
+    for (;;) {
+      t->Mark();
+      co_await NextFrame{};
+    }
+  }(this));
+  Frames(2);
+  host->gameObject()->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(marks.size(), 3u);
+  EXPECT_EQ(engine.tasks().count(), 0);
+}
+
+TEST_F(TaskTest, DestroyingTheOwnerStopsItsTasks) {
+  host->StartCoroutine([](TaskTest* t) -> Task {
+    for (;;) {
+      t->Mark();
+      co_await NextFrame{};
+    }
+  }(this));
+  engine.Destroy(host->gameObject());
+  Frames(3);
+  EXPECT_EQ(marks.size(), 1u);
+}
+
+}  // namespace
+}  // namespace heist
