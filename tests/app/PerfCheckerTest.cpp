@@ -1,0 +1,76 @@
+#include "game/app/PerfChecker.h"
+
+#include <gtest/gtest.h>
+
+namespace heist {
+namespace {
+
+class PerfCheckerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { PerfChecker::DisableAll(); }
+  static void Section(const char* name) {
+    auto r = PerfChecker::CreateRecorder(name);
+    r->Start();
+    r->End();
+  }
+};
+
+TEST_F(PerfCheckerTest, DisabledNamesGetTheSharedRecorderAndCountNothing) {
+  EXPECT_EQ(PerfChecker::GetSumTick("never"), 0);
+  EXPECT_EQ(PerfChecker::GetSumCount("never"), 0);
+  auto r = PerfChecker::CreateRecorder("never");
+  EXPECT_EQ(r.get(), &PerfChecker::dmy());
+  Section("never");
+  EXPECT_EQ(PerfChecker::GetSumCount("never"), 0);
+}
+
+TEST_F(PerfCheckerTest, EnabledNamesAccumulateAndEnableTwiceKeepsTotals) {
+  PerfChecker::Enable("wall check hit");
+  Section("wall check hit");
+  Section("wall check hit");
+  PerfChecker::Enable("wall check hit");
+  EXPECT_EQ(PerfChecker::GetSumCount("wall check hit"), 2);
+  EXPECT_GE(PerfChecker::GetSumTick("wall check hit"), 0);
+  PerfChecker::AddTick("wall check hit", 1000);
+  EXPECT_EQ(PerfChecker::GetSumCount("wall check hit"), 3);
+  EXPECT_GE(PerfChecker::GetSumTick("wall check hit"), 1000);
+}
+
+TEST_F(PerfCheckerTest, ClearZeroesButKeepsNamesEnabled) {
+  PerfChecker::Enable("k update");
+  Section("k update");
+  PerfChecker::Clear();
+  EXPECT_EQ(PerfChecker::GetSumCount("k update"), 0);
+  EXPECT_EQ(PerfChecker::GetSumTick("k update"), 0);
+  Section("k update");
+  EXPECT_EQ(PerfChecker::GetSumCount("k update"), 1);
+}
+
+TEST_F(PerfCheckerTest, SectionOfANameDisabledMidwayIsDropped) {
+  PerfChecker::Enable("wall raycast");
+  auto r = PerfChecker::CreateRecorder("wall raycast");
+  r->Start();
+  PerfChecker::Disable("wall raycast");
+  r->End();
+  PerfChecker::Enable("wall raycast");
+  EXPECT_EQ(PerfChecker::GetSumCount("wall raycast"), 0);
+}
+
+TEST_F(PerfCheckerTest, SecondEndAndEmptyNameAddNothing) {
+  PerfChecker::Enable("wall3 all");
+  auto r = PerfChecker::CreateRecorder("wall3 all");
+  r->Start();
+  r->End();
+  r->End();
+  EXPECT_EQ(PerfChecker::GetSumCount("wall3 all"), 1);
+
+  PerfChecker::Enable("");
+  RecorerB empty("");
+  empty.Start();
+  EXPECT_FALSE(empty.sw.has_value());
+  empty.End();
+  EXPECT_EQ(PerfChecker::GetSumCount(""), 0);
+}
+
+}  // namespace
+}  // namespace heist

@@ -1,0 +1,94 @@
+// Black-box runs of the heist binary.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+RunResult Heist(const std::string& args) {
+  std::string cmd = std::string(HEIST_BINARY) + " " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("heist_cli_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Common() const { return "--headless --data-dir " + (dir / "data").string(); }
+  fs::path dir;
+};
+
+TEST_F(CliTest, HeadlessRunWritesStartAndStopLines) {
+  fs::path log = dir / "run.log";
+  RunResult r = Heist(Common() + " --frames 60 --log " + log.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::string text = ReadAll(log);
+  EXPECT_NE(text.find("engine start: heist"), std::string::npos) << text;
+  EXPECT_NE(text.find("engine stop: 60 frames"), std::string::npos) << text;
+}
+
+TEST_F(CliTest, BadCommandLinesExitWithStatusTwo) {
+  std::ofstream(dir / "bad.txt") << "1 touch sideways 1 1\n";
+  const std::string cases[] = {
+      "--no-such-option",
+      "--frames -3",
+      "--lang fr",
+      "--screen 100",
+      "--input " + (dir / "missing.txt").string(),
+      "--input " + (dir / "bad.txt").string(),
+      "--scene NoSuchScene",
+  };
+  for (const auto& args : cases) {
+    RunResult r = Heist(Common() + " --frames 1 " + args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+    EXPECT_FALSE(r.output.empty()) << args;
+  }
+  RunResult bad = Heist(Common() + " --input " + (dir / "bad.txt").string());
+  EXPECT_NE(bad.output.find("bad.txt: line 1: touch action must be down, move or up"), std::string::npos)
+      << bad.output;
+}
+
+TEST_F(CliTest, RecordWritesTheReplayedScript) {
+  std::ofstream(dir / "in.txt") << "3 touch down 10 20 0\n4 key down space\n";
+  fs::path rec = dir / "rec.txt";
+  RunResult r = Heist(Common() + " --frames 5 --input " + (dir / "in.txt").string() + " --record " + rec.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::string text = ReadAll(rec);
+  EXPECT_NE(text.find("3 touch down 10 20 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("4 key down space"), std::string::npos) << text;
+}
+
+}  // namespace
