@@ -1,0 +1,74 @@
+#pragma once
+// The stage's walls as one flag per grid cell, and the segment test against
+// them. Grid units: cell (ix, iy) is the unit square [ix, ix+1) x [iy, iy+1).
+// A segment is never stopped by the cell it starts in, and cells outside the
+// grid never stop it (although At() reads them as blocked).
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace heist {
+
+class LineParam;
+
+class WallBlock2D {
+ public:
+  struct HIT_RESULT {
+    glm::vec2 hit_pos{0.0f};  // first point of the segment on a blocked cell's border
+  };
+
+  struct LIMIT_LINE {
+    glm::vec2 p1{0.0f};
+    glm::vec2 p2{0.0f};
+
+    float Length() const;
+
+    // Integer part toward zero (-0.5 gives 0), clamped to +-2^30 so a wild
+    // coordinate cannot overflow; not-a-number gives 0.
+    static int32_t P2B(float p);
+    // The cells the segment passes through or touches at a corner, each once,
+    // nearest to the start cell first (equal distances in no fixed order).
+    // Meant for short segments: each axis is limited to 65536 cells around
+    // the start.
+    static std::vector<std::array<int, 2>> ToIntPosList(const LIMIT_LINE& src_line);
+  };
+
+  static inline const glm::vec2 VecX{1.0f, 0.0f};
+  static inline const glm::vec2 VecY{0.0f, 1.0f};
+
+  // A new grid of _width x _hidth open cells.
+  void Create(int _width, int _hidth);
+  // Size 0 x 0, no cells.
+  void Clear();
+  bool IsInnerPos(int ix, int iy) const { return 0 <= ix && ix < width && 0 <= iy && iy < hidth; }
+  // Outside the grid reads as blocked.
+  bool At(int ix, int iy) const;
+  // Outside the grid is ignored.
+  void Set(int ix, int iy, bool b);
+
+  // First point where p1->p2 enters a blocked cell other than its start
+  // cell, or none. Allocates nothing once Create has sized the scratch list.
+  std::optional<HIT_RESULT> CheckHit(glm::vec2 p1, glm::vec2 p2) const;
+
+  int32_t width = 0;
+  int32_t hidth = 0;
+  std::vector<bool> block_list;  // row-major, index ix + iy * width; true = blocked
+
+ private:
+  struct Cell {
+    int64_t dist2 = 0;  // squared distance to the start cell: the visiting order
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator<(const Cell& o) const;
+    bool operator==(const Cell& o) const { return x == o.x && y == o.y; }
+  };
+  std::optional<HIT_RESULT> FirstBorderPoint(const LineParam& line, const Cell& cell) const;
+
+  // Blocked cells met by the current query; kept to reuse its capacity.
+  mutable std::vector<Cell> scratch_;
+};
+
+}  // namespace heist

@@ -1,0 +1,93 @@
+#pragma once
+// Where does a straight walk from a start to an end point first meet a wall?
+// Static walls are known twice: as the block grid (one flag per map cell)
+// and as the registered colliders of the wall pieces (group 0); doors and
+// moving parts are registered colliders of group 1. The mode decides which
+// of them answer: NEW2 (normal play) asks the grid for static walls and
+// ray-tests only group 1; LIGHT, NEW and NONE work on the colliders alone.
+//
+// Positions are world positions; the floor is the X-Z plane. Grid point =
+// (x / block_scale.x + block_offset.x, z / block_scale.z + block_offset.z).
+//
+// Registered colliders are plain pointers: empty data_list before the
+// objects that carry them are destroyed (the stage teardown does).
+#include "game/collision/LineParam.h"
+#include "game/collision/WallBlock2D.h"
+
+#include "engine/physics/BoxCollider.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace heist {
+
+class WallCollision {
+ public:
+  enum class MODE : int32_t { NONE = 0, LIGHT = 1, NEW = 2, NEW2 = 3 };
+  // Which local plane of a box collider lies flat.
+  enum class WALL_PALIN_MODE : int32_t { XZ = 0, YX = 1, ZY = 2 };
+
+  struct COLLISION_DATA {
+    int32_t group_id = 0;  // 0 = static wall piece, 1 = door or moving part
+    const BoxCollider* col = nullptr;
+    bool isFixed = false;  // bounds and matrix below captured at registration
+    glm::vec3 center{0.0f};
+    glm::vec3 max{0.0f};
+    glm::vec3 min{0.0f};
+    glm::mat4 worldToLocalMatrix{1.0f};
+  };
+
+  struct HIT_RESULT {
+    glm::vec3 pos{0.0f};  // world position of the first wall contact
+  };
+
+  static inline const glm::vec3 s_vec_x{1.0f, 0.0f, 0.0f};
+  static inline const glm::vec3 s_vec_y{0.0f, 1.0f, 0.0f};
+  static inline const glm::vec3 s_vec_z{0.0f, 0.0f, 1.0f};
+
+  // Registers a collider; a fixed one has its world bounds and its object's
+  // world-to-local matrix captured now and kept even if it moves later.
+  void AddCollider(const BoxCollider* col, bool isFixed, int group_id);
+
+  // The public query. group_id -1 = everything, 0 = static walls, 1 = doors
+  // and moving parts; in NEW2 any other group answers none.
+  std::optional<HIT_RESULT> CheckHit(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const;
+  // The block grid alone; the contact keeps the start's height.
+  std::optional<HIT_RESULT> CheckHit_Block(glm::vec3 start_pos, glm::vec3 end_pos) const;
+  // The collider tests alone; group_id < 0 takes every collider.
+  std::optional<HIT_RESULT> _CheckHit(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const;
+  // parent's mode when it names LIGHT, NEW or NEW2, else check_mode.
+  MODE GetMode() const;
+
+  // One collider by the engine ray test (in LIGHT, fixed entries must first
+  // cross their stored floor rectangle). A collider whose object is inactive
+  // or that is disabled is not hit, as in any engine ray test.
+  std::optional<HIT_RESULT> SubCheckHit(const Ray& ray, float d, const COLLISION_DATA& data,
+                                        const LineParam& line_param) const;
+  // One box collider treated as its flat rectangle (mode NEW, fixed entries).
+  std::optional<HIT_RESULT> SubCheckHit_2(glm::vec3 in_spos, glm::vec3 in_epos, const COLLISION_DATA& data,
+                                          const LineParam& line_param) const;
+  // One box collider as a solid box in its local frame (collision check scene).
+  std::optional<HIT_RESULT> SubCheckHit_3(glm::vec3 in_spos, glm::vec3 in_epos, const COLLISION_DATA& data,
+                                          const LineParam& line_param) const;
+
+  std::vector<COLLISION_DATA> data_list;  // in registration order
+  // Source of the stage-wide mode: the owning GameStageConfig installs a
+  // reader of its check_wall_line (WALL_MODE: NONE 0, DEFAULT 1, LIGHT 2,
+  // NEW 3, NEW2 4) when it starts, e.g.
+  //   wall_collision->parent = [this] { return static_cast<int>(check_wall_line); };
+  // Empty = no parent. A reader keeps this folder free of the stage
+  // configuration's header.
+  std::function<int()> parent;
+  WallBlock2D wallBlock2D;
+  glm::vec3 block_offset{0.0f};      // world -> grid offset (x and z used)
+  glm::vec3 block_scale{1.0f};       // world -> grid scale (x and z used)
+  MODE check_mode = MODE::NONE;      // used when parent gives no mode
+};
+
+}  // namespace heist
