@@ -1,0 +1,118 @@
+#include "engine/assets/BuiltinAssetKinds.h"
+
+#include "engine/assets/TemplateAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/TextureAsset.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/PrefabLoader.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace heist {
+namespace {
+
+// The parsed JSON of a prefab, carried from the worker to the main thread
+// where the objects are made.
+class PrefabDocument : public Asset {
+ public:
+  Json doc;
+};
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+}  // namespace
+
+std::optional<std::string> BuiltinAssetKinds::ReadAll(const std::string& file, std::string& error) {
+  std::string why;
+  auto text = PrefabLoader::ReadFile(file, &why);
+  if (!text) error = "cannot read: " + why;
+  return text;
+}
+
+AssetKind BuiltinAssetKinds::Template() {
+  AssetKind k;
+  k.extension = ".prefab.json";
+  k.name = "template";
+  k.decode = [](const std::string& file, std::string& error) -> AssetPtr {
+    auto text = ReadAll(file, error);
+    if (!text) return nullptr;
+    auto doc = ParseJson(*text, &error);
+    if (!doc) return nullptr;
+    auto out = std::make_shared<PrefabDocument>();
+    out->doc = std::move(*doc);
+    return out;
+  };
+  k.build = [](Engine& engine, AssetPtr decoded, std::string& error) -> AssetPtr {
+    auto* prefab = decoded->As<PrefabDocument>();
+    if (!prefab) {
+      error = "not a prefab document";
+      return nullptr;
+    }
+    auto root = PrefabLoader::ParseNode(engine, prefab->doc, error);
+    if (!root) return nullptr;
+    auto out = std::make_shared<TemplateAsset>();
+    out->root = std::move(root);
+    return out;
+  };
+  return k;
+}
+
+AssetKind BuiltinAssetKinds::Text() {
+  AssetKind k;
+  k.extension = ".json";
+  k.name = "text";
+  k.decode = [](const std::string& file, std::string& error) -> AssetPtr {
+    auto text = ReadAll(file, error);
+    if (!text) return nullptr;
+    // Every ".json" text is read as JSON by someone; a broken one is
+    // reported here, naming the file, rather than as an odd reader error.
+    if (!ParseJson(*text, &error)) return nullptr;
+    auto out = std::make_shared<TextAsset>();
+    out->text = std::move(*text);
+    return out;
+  };
+  return k;
+}
+
+AssetKind BuiltinAssetKinds::Png() {
+  AssetKind k;
+  k.extension = ".png";
+  k.name = "texture";
+  k.decode = [](const std::string& file, std::string& error) -> AssetPtr {
+    SurfacePtr loaded(IMG_Load(file.c_str()));
+    if (!loaded) {
+      error = std::string("cannot decode image: ") + IMG_GetError();
+      return nullptr;
+    }
+    // RGBA32 names the byte order R, G, B, A whatever the machine's endianness.
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+      error = std::string("cannot convert image: ") + SDL_GetError();
+      return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
+    tex->name = file;
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < rgba->h; ++y)
+      std::memcpy(tex->pixels.data() + row * static_cast<size_t>(y),
+                  static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
+                  row);
+    SDL_UnlockSurface(rgba.get());
+    auto out = std::make_shared<TextureAsset>();
+    out->texture = std::move(tex);
+    return out;
+  };
+  return k;
+}
+
+std::vector<AssetKind> BuiltinAssetKinds::All() { return {Template(), Text(), Png()}; }
+
+}  // namespace heist
