@@ -1,0 +1,100 @@
+#include "game/app/RemoteHost.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#ifndef HEIST_REMOTE_ROOT
+// Without the build's assembled folder the shipped documents still load;
+// only the generated banner images are missing.
+#define HEIST_REMOTE_ROOT HEIST_SOURCE_ROOT "/remote"
+#endif
+
+namespace heist {
+
+namespace {
+
+bool HasScheme(std::string_view url, std::string_view scheme) {
+  if (url.size() <= scheme.size() + 3) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  return url.substr(scheme.size(), 3) == "://";
+}
+
+bool IsWeb(std::string_view url) { return HasScheme(url, "http") || HasScheme(url, "https"); }
+
+// A URL scheme is letters, digits, '+', '-' or '.' before ':'.
+bool IsAbsoluteUrl(std::string_view ref) {
+  size_t colon = ref.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  for (size_t i = 0; i < colon; ++i) {
+    char c = ref[i];
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+std::string FromSource(std::string_view value, const char* source) {
+  if (value.empty()) return "";
+  std::string url = RemoteHost::Normalize(value);
+  if (url.empty())
+    Log::Error("remote host '{}' from {} is not an http, https or file URL; ignoring it", value, source);
+  return url;
+}
+
+}  // namespace
+
+std::string RemoteHost::Normalize(std::string_view value) {
+  std::string url;
+  if (!value.empty() && value.front() == '/') url = FileUrl(std::string(value));
+  else if (IsWeb(value) || HasScheme(value, "file")) url = std::string(value);
+  else return "";
+  while (url.size() > 1 && url.back() == '/' && !url.ends_with("://")) url.pop_back();
+  return url;
+}
+
+std::string RemoteHost::BaseUrl() {
+  std::string url = FromSource(Application::launchOption("remote-host"), "--remote-host");
+  if (!url.empty()) return url;
+  const char* env = std::getenv(kEnvironmentVariable);
+  url = FromSource(env ? env : "", kEnvironmentVariable);
+  if (!url.empty()) return url;
+  return DefaultBaseUrl();
+}
+
+std::string RemoteHost::Url(std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return BaseUrl() + "/" + std::string(path);
+}
+
+std::string RemoteHost::DefaultBaseUrl() { return Normalize(HEIST_REMOTE_ROOT); }
+
+std::string RemoteHost::FileUrl(const std::string& absolute_path) {
+  return "file://" + WebRequest::Escape(absolute_path, true);
+}
+
+std::string RemoteHost::Resolve(std::string_view base_url, std::string_view reference) {
+  std::string url;
+  if (IsAbsoluteUrl(reference)) {
+    url = std::string(reference);
+  } else if (reference.starts_with("//")) {
+    url = std::string(base_url.substr(0, base_url.find(':') + 1)) + std::string(reference);
+  } else if (reference.starts_with("/")) {
+    size_t host = base_url.find("://");
+    size_t path = host == std::string_view::npos ? host : base_url.find('/', host + 3);
+    url = std::string(base_url.substr(0, path)) + std::string(reference);
+  } else {
+    size_t cut = base_url.find('?');
+    std::string_view dir = base_url.substr(0, cut);
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string_view::npos ? std::string_view{} : dir.substr(0, slash + 1);
+    url = std::string(dir) + std::string(reference);
+  }
+  if (IsWeb(base_url) && !IsWeb(url)) return "";
+  return url;
+}
+
+}  // namespace heist
