@@ -1,0 +1,248 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <optional>
+#include <system_error>
+
+namespace heist {
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+struct OggInfo {
+  int frequency = 0;
+  int channels = 0;
+  int64_t frames = 0;
+};
+
+// Length of an Ogg Vorbis or Opus stream from its headers and the granule
+// position of its last page, without decoding it.
+std::optional<OggInfo> ReadOggInfo(const std::vector<uint8_t>& b, std::string& error) {
+  OggInfo info;
+  size_t pos = 0;
+  uint32_t serial = 0;
+  bool first = true, opus = false;
+  int64_t last_granule = -1;
+  int pre_skip = 0;
+  while (pos < b.size()) {
+    if (b.size() - pos < 27 || std::memcmp(&b[pos], "OggS", 4) != 0) {
+      error = fmt::format("broken Ogg page at byte {}", pos);
+      return std::nullopt;
+    }
+    int segments = b[pos + 26];
+    if (b.size() - pos < 27u + static_cast<size_t>(segments)) {
+      error = fmt::format("truncated Ogg page at byte {}", pos);
+      return std::nullopt;
+    }
+    size_t body = 0;
+    for (int i = 0; i < segments; ++i) body += b[pos + 27 + static_cast<size_t>(i)];
+    size_t start = pos + 27 + static_cast<size_t>(segments);
+    if (b.size() - start < body) {
+      error = fmt::format("truncated Ogg page at byte {}", pos);
+      return std::nullopt;
+    }
+    int64_t granule = static_cast<int64_t>(static_cast<uint64_t>(Le32(&b[pos + 6])) |
+                                           static_cast<uint64_t>(Le32(&b[pos + 10])) << 32);
+    uint32_t page_serial = Le32(&b[pos + 14]);
+    const uint8_t* p = &b[start];
+    if (first) {
+      serial = page_serial;
+      if (body >= 16 && p[0] == 1 && std::memcmp(p + 1, "vorbis", 6) == 0) {
+        info.channels = p[11];
+        info.frequency = static_cast<int>(Le32(p + 12));
+      } else if (body >= 19 && std::memcmp(p, "OpusHead", 8) == 0) {
+        opus = true;
+        info.channels = p[9];
+        pre_skip = p[10] | p[11] << 8;
+        info.frequency = 48000;  // Opus granules always count 48 kHz samples
+      } else {
+        error = "not an Ogg Vorbis or Opus stream";
+        return std::nullopt;
+      }
+      first = false;
+    } else if (page_serial == serial && granule >= 0) {
+      last_granule = std::max(last_granule, granule);
+    }
+    pos = start + body;
+  }
+  if (first || info.frequency <= 0 || info.channels <= 0) {
+    error = "no usable Ogg stream header";
+    return std::nullopt;
+  }
+  info.frames = std::max<int64_t>(0, last_granule - (opus ? pre_skip : 0));
+  return info;
+}
+
+// WAV through SDL's parser (no audio device needed), converted to 16-bit.
+bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& out, int& channels, int& frequency,
+               std::string& error) {
+  SDL_AudioSpec spec;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    error = fmt::format("not a readable WAV file: {}", SDL_GetError());
+    return false;
+  }
+  channels = std::min<int>(spec.channels, 2);
+  frequency = spec.freq;
+  SDL_AudioCVT cvt;
+  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                static_cast<Uint8>(channels), spec.freq);
+  if (built < 0) {
+    error = fmt::format("unsupported WAV sample format: {}", SDL_GetError());
+    SDL_FreeWAV(buf);
+    return false;
+  }
+  std::vector<uint8_t> work(static_cast<size_t>(len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(work.data(), buf, len);
+  SDL_FreeWAV(buf);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(len);
+  if (built > 0 && SDL_ConvertAudio(&cvt) < 0) {
+    error = fmt::format("cannot convert WAV samples: {}", SDL_GetError());
+    return false;
+  }
+  size_t out_bytes = built > 0 ? static_cast<size_t>(cvt.len_cvt) : len;
+  out.resize(out_bytes / sizeof(int16_t));
+  std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+  return true;
+}
+
+bool IsSafeAssetPath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  for (size_t start = 0;;) {
+    size_t slash = path.find('/', start);
+    if (path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start) == "..")
+      return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+struct CacheEntry {
+  std::weak_ptr<const AudioClip> clip;
+  std::filesystem::file_time_type stamp;
+  std::uintmax_t size = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, std::vector<int16_t> samples, int channels,
+                                                    int frequency) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->channels_ = std::clamp(channels, 1, 2);
+  clip->frequency_ = std::max(frequency, 1);
+  clip->frames_ = static_cast<int64_t>(samples.size()) / clip->channels_;
+  clip->samples_ = std::move(samples);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Tone(std::string name, float hertz, float seconds, float amplitude,
+                                                 int frequency) {
+  frequency = std::max(frequency, 1);
+  size_t n = static_cast<size_t>(std::max(0.0, std::round(static_cast<double>(seconds) * frequency)));
+  size_t fade = std::min(n / 2, static_cast<size_t>(frequency / 200));  // 5 ms
+  double level = std::clamp(amplitude, 0.0f, 1.0f) * 32767.0;
+  std::vector<int16_t> samples(n);
+  for (size_t i = 0; i < n; ++i) {
+    double env = 1.0;
+    if (fade > 0) env = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(n - 1 - i) / fade});
+    double s = std::sin(2.0 * std::numbers::pi * hertz * static_cast<double>(i) / frequency);
+    samples[i] = static_cast<int16_t>(std::lround(s * env * level));
+  }
+  return FromPcm(std::move(name), std::move(samples), 1, frequency);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromFileData(std::string name, std::vector<uint8_t> bytes,
+                                                         std::string& error) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->name_ = std::move(name);
+  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
+    if (!DecodeWav(bytes, clip->samples_, clip->channels_, clip->frequency_, error)) return nullptr;
+    clip->frames_ = static_cast<int64_t>(clip->samples_.size()) / clip->channels_;
+    if (clip->frequency_ <= 0) {
+      error = "WAV file with no sample rate";
+      return nullptr;
+    }
+  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    auto info = ReadOggInfo(bytes, error);
+    if (!info) return nullptr;
+    clip->frequency_ = info->frequency;
+    clip->channels_ = info->channels;
+    clip->frames_ = info->frames;
+  } else {
+    error = "neither a WAV nor an OGG file";
+    return nullptr;
+  }
+  // The mixer decodes from the original bytes, in the device's own format.
+  clip->encoded_ = std::move(bytes);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Error("{}: cannot read: {}", file, std::strerror(errno));
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    Log::Error("{}: cannot read: read error", file);
+    return nullptr;
+  }
+  std::string error;
+  auto clip = FromFileData(std::filesystem::path(file).stem().string(), std::move(bytes), error);
+  if (!clip) Log::Error("{}: {}", file, error);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadAsset(std::string_view path) {
+  if (!IsSafeAssetPath(path)) {
+    Log::Error("audio clip '{}': not a path inside the asset root", path);
+    return nullptr;
+  }
+  std::string file;
+  std::error_code ec;
+  for (const char* ext : {".wav", ".ogg"}) {
+    file = fmt::format("{}/{}{}", Application::assetRoot(), path, ext);
+    if (std::filesystem::is_regular_file(file, ec)) break;
+    file.clear();
+  }
+  if (file.empty()) {
+    Log::Error("{}/{}.wav: cannot read: no such file (nor .ogg)", Application::assetRoot(), path);
+    return nullptr;
+  }
+  auto stamp = std::filesystem::last_write_time(file, ec);
+  auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+
+  static std::mutex mutex;
+  static std::map<std::string, CacheEntry> cache;
+  std::lock_guard lock(mutex);
+  CacheEntry& entry = cache[file];
+  if (auto held = entry.clip.lock(); held && !ec && entry.stamp == stamp && entry.size == size) return held;
+  auto loaded = LoadFile(file);
+  if (loaded) entry = {loaded, stamp, size};
+  else cache.erase(file);
+  return loaded;
+}
+
+}  // namespace heist
