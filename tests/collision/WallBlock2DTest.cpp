@@ -1,0 +1,178 @@
+#include "game/collision/WallBlock2D.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace heist {
+namespace {
+
+using Cells = std::vector<std::array<int, 2>>;
+using LIMIT_LINE = WallBlock2D::LIMIT_LINE;
+
+TEST(WallBlock2DTest, GridReadsOutsideAsBlockedAndIgnoresWritesThere) {
+  WallBlock2D grid;
+  grid.Create(3, 2);
+  EXPECT_EQ(grid.block_list.size(), 6u);
+  EXPECT_FALSE(grid.At(2, 1));
+  grid.Set(2, 1, true);
+  EXPECT_TRUE(grid.At(2, 1));
+  EXPECT_TRUE(grid.block_list[2 + 1 * 3]);
+  EXPECT_TRUE(grid.At(-1, 0));
+  EXPECT_TRUE(grid.At(3, 0));
+  EXPECT_TRUE(grid.At(0, 2));
+  grid.Set(3, 0, true);
+  grid.Set(-1, -1, true);
+  EXPECT_EQ(std::count(grid.block_list.begin(), grid.block_list.end(), true), 1);
+  grid.Clear();
+  EXPECT_EQ(grid.width, 0);
+  EXPECT_EQ(grid.hidth, 0);
+  EXPECT_TRUE(grid.block_list.empty());
+  EXPECT_TRUE(grid.At(0, 0));
+}
+
+TEST(WallBlock2DTest, P2BTruncatesTowardZeroAndStaysInRange) {
+  const std::pair<float, int> cases[] = {
+      {0.0f, 0}, {0.99f, 0}, {1.0f, 1}, {2.7f, 2}, {-0.5f, 0}, {-0.99f, 0}, {-1.5f, -1},
+      {1e20f, 1 << 30}, {-1e20f, -(1 << 30)}, {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (auto [in, out] : cases) EXPECT_EQ(LIMIT_LINE::P2B(in), out) << in;
+  EXPECT_FLOAT_EQ((LIMIT_LINE{{1, 1}, {4, 5}}).Length(), 5.0f);
+}
+
+TEST(WallBlock2DTest, ToIntPosListIsNearestFirstAndHoldsCornerCells) {
+  EXPECT_EQ(LIMIT_LINE::ToIntPosList({{0.5f, 0.5f}, {3.5f, 0.5f}}), (Cells{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+
+  const Cells diagonal = LIMIT_LINE::ToIntPosList({{0.5f, 0.5f}, {2.5f, 2.5f}});
+  ASSERT_FALSE(diagonal.empty());
+  EXPECT_EQ(diagonal.front(), (std::array<int, 2>{0, 0}));
+  for (std::array<int, 2> corner : {std::array<int, 2>{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {2, 2}})
+    EXPECT_NE(std::find(diagonal.begin(), diagonal.end(), corner), diagonal.end()) << corner[0] << "," << corner[1];
+  EXPECT_EQ(diagonal.size(), 7u);  // each cell once
+  auto dist2 = [](const std::array<int, 2>& c) { return c[0] * c[0] + c[1] * c[1]; };
+  for (size_t i = 1; i < diagonal.size(); ++i) EXPECT_LE(dist2(diagonal[i - 1]), dist2(diagonal[i]));
+
+  // Walking toward the origin orders from the start cell, not from (0, 0).
+  EXPECT_EQ(LIMIT_LINE::ToIntPosList({{0.5f, 3.5f}, {0.5f, 0.5f}}), (Cells{{0, 3}, {0, 2}, {0, 1}, {0, 0}}));
+
+  // A point lists nothing unless its cell is on row or column 0.
+  EXPECT_TRUE(LIMIT_LINE::ToIntPosList({{2.5f, 3.5f}, {2.5f, 3.5f}}).empty());
+  EXPECT_EQ(LIMIT_LINE::ToIntPosList({{2.5f, 0.5f}, {2.5f, 0.5f}}), (Cells{{2, 0}}));
+}
+
+struct HitCase {
+  const char* name;
+  std::vector<std::array<int, 2>> blocked;
+  glm::vec2 p1, p2;
+  std::optional<glm::vec2> hit;
+};
+
+TEST(WallBlock2DTest, CheckHitFindsTheFirstBlockedCellBorder) {
+  const HitCase cases[] = {
+      {"horizontal", {{2, 0}}, {0.5f, 0.5f}, {3.5f, 0.5f}, glm::vec2(2.0f, 0.5f)},
+      {"corner touch on a diagonal", {{1, 0}}, {0.5f, 0.5f}, {2.5f, 2.5f}, glm::vec2(1.0f, 1.0f)},
+      {"nearest of two", {{4, 0}, {2, 0}}, {0.5f, 0.5f}, {5.5f, 0.5f}, glm::vec2(2.0f, 0.5f)},
+      {"walking left meets the right side", {{1, 0}, {3, 0}}, {5.5f, 0.5f}, {0.5f, 0.5f}, glm::vec2(4.0f, 0.5f)},
+      {"vertical", {{0, 3}}, {0.5f, 0.5f}, {0.5f, 4.5f}, glm::vec2(0.5f, 3.0f)},
+      {"sloped enters through the bottom", {{2, 2}}, {2.5f, 0.5f}, {2.8f, 3.5f}, glm::vec2(2.65f, 2.0f)},
+      {"sloped enters through the side", {{3, 1}}, {0.5f, 0.5f}, {5.5f, 2.5f}, glm::vec2(3.0f, 1.5f)},
+      {"ends inside the wall", {{2, 0}}, {0.5f, 0.5f}, {2.5f, 0.5f}, glm::vec2(2.0f, 0.5f)},
+      {"stops short of the wall", {{3, 0}}, {0.5f, 0.5f}, {2.5f, 0.5f}, std::nullopt},
+      {"inside one open cell", {}, {1.2f, 1.2f}, {1.8f, 1.7f}, std::nullopt},
+      {"inside one blocked cell", {{1, 1}}, {1.2f, 1.2f}, {1.8f, 1.7f}, std::nullopt},
+      {"start cell never stops", {{1, 1}}, {1.5f, 1.5f}, {4.5f, 1.5f}, std::nullopt},
+      {"start cell skipped, next one stops", {{1, 1}, {3, 1}}, {1.5f, 1.5f}, {4.5f, 1.5f}, glm::vec2(3.0f, 1.5f)},
+      {"zero length in a blocked cell", {{2, 2}}, {2.5f, 2.5f}, {2.5f, 2.5f}, std::nullopt},
+      {"leaves the grid", {}, {3.5f, 3.5f}, {9.5f, 3.5f}, std::nullopt},
+      {"leaves the grid far away", {}, {3.5f, 3.5f}, {-1e9f, 7e8f}, std::nullopt},
+      {"comes from far away", {{0, 2}}, {-5e8f, 2.5f}, {3.5f, 2.5f}, glm::vec2(0.0f, 2.5f)},
+      // -0.5 truncates into column 0, which is then the start cell.
+      {"start left of the grid falls in column 0", {{0, 0}, {2, 0}}, {-0.5f, 0.5f}, {3.5f, 0.5f},
+       glm::vec2(2.0f, 0.5f)},
+      {"start well left of the grid", {{0, 0}}, {-1.5f, 0.5f}, {3.5f, 0.5f}, glm::vec2(0.0f, 0.5f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WallBlock2D grid;
+    grid.Create(6, 6);
+    for (auto [x, y] : c.blocked) grid.Set(x, y, true);
+    const auto hit = grid.CheckHit(c.p1, c.p2);
+    ASSERT_EQ(hit.has_value(), c.hit.has_value());
+    if (hit) {
+      EXPECT_NEAR(hit->hit_pos.x, c.hit->x, 1e-4f);
+      EXPECT_NEAR(hit->hit_pos.y, c.hit->y, 1e-4f);
+    }
+  }
+  EXPECT_FALSE(WallBlock2D{}.CheckHit({0.5f, 0.5f}, {3.5f, 0.5f}));
+}
+
+// Distance along p1->p2 to the first blocked cell the segment enters, by a
+// plain cell-by-cell walk; none when it never enters one.
+std::optional<float> WalkDistance(const WallBlock2D& grid, glm::vec2 p1, glm::vec2 p2) {
+  const glm::vec2 d = p2 - p1;
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  if (len == 0.0f) return std::nullopt;
+  int cx = static_cast<int>(std::floor(p1.x)), cy = static_cast<int>(std::floor(p1.y));
+  const int step_x = d.x > 0 ? 1 : -1, step_y = d.y > 0 ? 1 : -1;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float dt_x = d.x != 0 ? std::abs(1.0f / d.x) : inf, dt_y = d.y != 0 ? std::abs(1.0f / d.y) : inf;
+  float t_x = d.x != 0 ? ((step_x > 0 ? cx + 1 - p1.x : p1.x - cx) * dt_x) : inf;
+  float t_y = d.y != 0 ? ((step_y > 0 ? cy + 1 - p1.y : p1.y - cy) * dt_y) : inf;
+  while (true) {
+    float t = 0;
+    if (t_x < t_y) {
+      t = t_x, cx += step_x, t_x += dt_x;
+    } else {
+      t = t_y, cy += step_y, t_y += dt_y;
+    }
+    if (t > 1.0f) return std::nullopt;
+    if (grid.IsInnerPos(cx, cy) && grid.At(cx, cy)) return t * len;
+  }
+}
+
+// On a seeded random grid, the listing walk agrees with a plain cell walk
+// wherever the segment does not pass near a cell corner (where the listing
+// also counts cells touched only at the corner).
+TEST(WallBlock2DTest, AgreesWithAPlainWalkOnRandomSegments) {
+  std::mt19937 rng(20240517);
+  WallBlock2D grid;
+  grid.Create(15, 25);
+  std::bernoulli_distribution wall(0.25);
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 15; ++x) grid.Set(x, y, wall(rng));
+  std::uniform_real_distribution<float> ux(0.0f, 15.0f), uy(0.0f, 25.0f);
+  int hits = 0, compared = 0, corners = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const glm::vec2 p1(ux(rng), uy(rng)), p2(ux(rng), uy(rng));
+    if (grid.At(static_cast<int>(p1.x), static_cast<int>(p1.y))) continue;
+    const auto got = grid.CheckHit(p1, p2);
+    const auto want = WalkDistance(grid, p1, p2);
+    std::optional<float> dist;
+    if (got) dist = std::sqrt((got->hit_pos.x - p1.x) * (got->hit_pos.x - p1.x) +
+                              (got->hit_pos.y - p1.y) * (got->hit_pos.y - p1.y));
+    const bool same = got.has_value() == want.has_value() && (!got || std::abs(*dist - *want) < 1e-3f);
+    if (!same) {
+      // Only a corner touch may stop the listing walk where the plain one goes on.
+      ASSERT_TRUE(got) << "segment " << i << " missed a wall";
+      if (want) {
+        EXPECT_LT(*dist, *want) << "segment " << i << " went past a wall";
+      }
+      const glm::vec2 h = got->hit_pos;
+      EXPECT_TRUE(std::abs(h.x - std::round(h.x)) < 2e-3f && std::abs(h.y - std::round(h.y)) < 2e-3f)
+          << "segment " << i << ": " << *dist << " vs " << (want ? *want : -1.0f);
+      ++corners;
+    }
+    hits += got.has_value();
+    ++compared;
+  }
+  EXPECT_GT(hits, compared / 2);
+  EXPECT_LT(corners, 10);
+}
+
+}  // namespace
+}  // namespace heist
