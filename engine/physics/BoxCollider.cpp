@@ -25,7 +25,7 @@ bool Bounds::Intersects(const Bounds& o) const {
 
 Bounds BoxCollider::bounds() const {
   glm::mat4 m = transform()->localToWorldMatrix();
-  glm::vec3 h = size * 0.5f;
+  glm::vec3 h = glm::abs(size) * 0.5f;
   Bounds b{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
   for (int i = 0; i < 8; ++i) {
     glm::vec3 corner = center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
@@ -45,7 +45,8 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float max_distanc
   glm::mat4 to_local = transform()->worldToLocalMatrix();
   glm::vec3 o = glm::vec3(to_local * glm::vec4(ray.origin, 1.0f)) - center;
   glm::vec3 d = glm::vec3(to_local * glm::vec4(dir, 0.0f));
-  glm::vec3 h = size * 0.5f;
+  // A negative size is the same box; the slabs need ordered faces.
+  glm::vec3 h = glm::abs(size) * 0.5f;
   float t_enter = -std::numeric_limits<float>::infinity();
   float t_exit = std::numeric_limits<float>::infinity();
   int enter_axis = -1;
@@ -76,7 +77,9 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float max_distanc
   hit.point = ray.origin + dir * t_enter;
   glm::vec3 n_local(0.0f);
   n_local[enter_axis] = enter_sign;
-  hit.normal = glm::normalize(glm::vec3(transform()->localToWorldMatrix() * glm::vec4(n_local, 0.0f)));
+  // Normals go through the inverse transpose: under a non-uniformly scaled,
+  // turned parent the box is skewed and the face frame is not orthogonal.
+  hit.normal = glm::normalize(glm::transpose(glm::mat3(to_local)) * n_local);
   return hit;
 }
 

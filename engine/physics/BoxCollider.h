@@ -36,7 +36,7 @@ class BoxCollider : public ComponentOf<BoxCollider> {
   static constexpr const char* kTypeName = "BoxCollider";
 
   glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};
+  glm::vec3 size{1.0f};  // a negative component counts as its magnitude
   bool isTrigger = false;
 
   // World axis-aligned bounds of the oriented box.
