@@ -1,6 +1,9 @@
 #pragma once
 // Runs the engine without window or audio device: a fixed frame delta, as
-// fast as the machine allows, input from a script.
+// fast as the machine allows, input from a script. Only when a screenshot
+// is asked for does it open a hidden GL context (the "offscreen" SDL video
+// driver unless SDL_VIDEODRIVER names another) and render that one frame;
+// plain runs never touch GL.
 #include "engine/platform/RunOptions.h"
 
 namespace heist {
@@ -14,6 +17,8 @@ class HeadlessDriver {
   long Run(Engine& engine);
 
  private:
+  long RunFrames(Engine& engine);
+
   RunOptions options_;
 };
 

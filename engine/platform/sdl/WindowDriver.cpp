@@ -1,12 +1,152 @@
 #include "engine/platform/sdl/WindowDriver.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/GlWindow.h"
+#include "engine/platform/sdl/RenderSession.h"
+#include "engine/platform/sdl/SdlEventTranslator.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace heist {
+namespace {
 
-long WindowDriver::Run(Engine&) {
-  Log::Warning("window: not available on this platform");
-  return -1;
+using Clock = std::chrono::steady_clock;
+
+// A frame longer than this (a dragged window, a debugger stop) counts as
+// this long, so game time does not leap.
+constexpr double kMaxFrameSeconds = 0.25;
+
+void SleepUntil(Clock::time_point deadline) {
+  // Sleep most of the way, then yield: sleeps overshoot by a millisecond or so.
+  auto now = Clock::now();
+  if (deadline - now > std::chrono::milliseconds(2)) std::this_thread::sleep_for(deadline - now - std::chrono::milliseconds(1));
+  while (Clock::now() < deadline) std::this_thread::yield();
+}
+
+class Pacer {
+ public:
+  explicit Pacer(GlWindow& window) : window_(window) {}
+
+  // Follows the game's target: -1 means display sync (60 where that fails).
+  void Apply(int target) {
+    if (target == target_) return;
+    target_ = target;
+    vsync_ = target <= 0 && window_.SetVsync(true);
+    if (!vsync_) window_.SetVsync(false);
+  }
+
+  void Wait(Clock::time_point frame_start) {
+    double interval = 1.0 / (target_ > 0 ? target_ : 60);
+    auto deadline = frame_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+    // A synced swap already waited; one that came back far too early did
+    // not really sync (offscreen drivers, some compositors).
+    if (vsync_ && Clock::now() - frame_start > (deadline - frame_start) / 2) return;
+    SleepUntil(deadline);
+  }
+
+ private:
+  GlWindow& window_;
+  int target_ = -2;
+  bool vsync_ = false;
+};
+
+}  // namespace
+
+long WindowDriver::Run(Engine& engine) {
+  // Phones send touches only; a desktop mouse must not turn into fingers
+  // on its own, and fingers are read directly.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  GlWindow window;
+  GlWindow::Options wo;
+  wo.width = options_.window_width;
+  wo.height = options_.window_height;
+  if (!window.Open(wo)) return -1;
+
+  long frame = 0;
+  {
+    RenderSession::Options ro;
+    ro.screenshot_path = options_.screenshot_path;
+    ro.screenshot_frame = options_.screenshot_frame;
+    RenderSession session(engine, window, ro);
+    if (!session.ok()) return -1;
+    Application::SetLinkOpener([](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("link: cannot open {}: {}", url, SDL_GetError());
+    });
+
+    Input& input = engine.input();
+    SdlEventTranslator translator;
+    translator.SetMouseAsTouch(SDL_GetNumTouchDevices() == 0);
+    Pacer pacer(window);
+    InputScript recorded;
+    std::vector<InputEvent> live, frame_events;
+    const bool fixed_dt = options_.input.has_value() || !options_.record_path.empty();
+    auto last_start = Clock::now();
+    bool first = true;
+
+    while (!Application::quitRequested() && (options_.frames < 0 || frame < options_.frames)) {
+      auto start = Clock::now();
+      ++frame;
+      pacer.Apply(engine.time().targetFrameRate);
+      input.BeginFrame();
+      int dw = 0, dh = 0, ww = 0, wh = 0;
+      window.DrawableSize(dw, dh);
+      window.WindowSize(ww, wh);
+      if (dw != input.screenWidth || dh != input.screenHeight) input.SetScreen(dw, dh);
+      translator.SetScreen(dw, dh, ww, wh);
+
+      live.clear();
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+          Application::Quit();
+        translator.Translate(e, live);
+      }
+      if (Application::quitRequested()) {
+        --frame;
+        break;
+      }
+
+      if (options_.input) {
+        if (auto focus = options_.input->Apply(frame, input)) engine.SendApplicationFocus(*focus);
+      } else {
+        frame_events.clear();
+        for (const InputEvent& ev : live) SdlEventTranslator::AppendCoalesced(frame_events, ev);
+        for (const InputEvent& ev : frame_events) {
+          if (ev.kind == InputEvent::Kind::FocusIn || ev.kind == InputEvent::Kind::FocusOut)
+            engine.SendApplicationFocus(ev.kind == InputEvent::Kind::FocusIn);
+          else
+            InputScript::ApplyEvent(ev, input);
+          recorded.Add(frame, ev);
+        }
+      }
+
+      double real = first ? 1.0 / 60.0 : std::chrono::duration<double>(start - last_start).count();
+      first = false;
+      last_start = start;
+      float dt = fixed_dt ? options_.dt : static_cast<float>(std::min(real, kMaxFrameSeconds));
+      engine.Frame(dt);
+      window.Swap();
+      pacer.Wait(start);
+    }
+    session.Finish();
+
+    if (!options_.record_path.empty()) {
+      const InputScript& out = options_.input ? *options_.input : recorded;
+      std::string error;
+      if (out.Save(options_.record_path, error)) Log::Info("input: recorded {} frames to {}", frame, options_.record_path);
+      else Log::Error("{}", error);
+    }
+    Application::SetLinkOpener(nullptr);
+  }
+  window.Close();
+  return frame;
 }
 
 }  // namespace heist

@@ -1,0 +1,127 @@
+#include "engine/render/TextRasterizer.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace heist {
+namespace {
+
+constexpr int kMaxPixelSize = 512;
+
+}  // namespace
+
+TextRasterizer::TextRasterizer() = default;
+
+TextRasterizer::~TextRasterizer() {
+  cache_.clear();
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (ttf_ready_) TTF_Quit();
+}
+
+std::optional<TextRasterizer::FontFile> TextRasterizer::FindFont(const std::string& lang) {
+  if (!FcInit()) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  FcLangSet* langs = FcLangSetCreate();
+  FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang.c_str()));
+  FcPatternAddLangSet(pattern, FC_LANG, langs);
+  FcLangSetDestroy(langs);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return std::nullopt;
+  std::optional<FontFile> found;
+  FcChar8* file = nullptr;
+  FcCharSet* chars = nullptr;
+  int index = 0;
+  // A best match is returned even when nothing covers the language; check.
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, 'A') &&
+      FcCharSetHasChar(chars, 0x3042)) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    found = FontFile{reinterpret_cast<const char*>(file), index};
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+bool TextRasterizer::available() {
+  if (tried_) return ttf_ready_ && font_file_;
+  tried_ = true;
+  if (TTF_Init() != 0) {
+    Log::Error("text: font engine failed to start: {}; texts are skipped", TTF_GetError());
+    return false;
+  }
+  ttf_ready_ = true;
+  font_file_ = FindFont("ja");
+  if (!font_file_) {
+    Log::Error("text: no installed font holds Latin and Japanese glyphs (fontconfig lang 'ja'); texts are skipped");
+    return false;
+  }
+  if (!FontFor(32)) {
+    font_file_.reset();
+    return false;
+  }
+  return true;
+}
+
+TTF_Font* TextRasterizer::FontFor(int pixel_size) {
+  if (auto it = fonts_.find(pixel_size); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFontIndex(font_file_->path.c_str(), pixel_size, font_file_->index);
+  if (!font) {
+    Log::Error("text: cannot open font '{}': {}", font_file_->path, TTF_GetError());
+    return nullptr;
+  }
+  fonts_[pixel_size] = font;
+  return font;
+}
+
+TexturePtr TextRasterizer::Render(const std::string& text, int pixel_size, int wrap_width, TextLineAlign align) {
+  if (text.empty() || !available()) return nullptr;
+  pixel_size = std::clamp(pixel_size, 1, kMaxPixelSize);
+  wrap_width = std::max(0, wrap_width);
+  Key key{text, pixel_size, wrap_width, static_cast<int>(align)};
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.last_used = frame_;
+    return it->second.texture;
+  }
+  TTF_Font* font = FontFor(pixel_size);
+  if (!font) return nullptr;
+  TTF_SetFontWrappedAlign(font, align == TextLineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                : align == TextLineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                      static_cast<Uint32>(wrap_width));
+  SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_FreeSurface(drawn);
+  if (!rgba) {
+    Log::Error("text: cannot render \"{}\": {}", text, TTF_GetError());
+    cache_[key] = {nullptr, frame_};  // do not retry every frame
+    return nullptr;
+  }
+  auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
+  tex->name = "text:" + text;
+  const size_t row = static_cast<size_t>(rgba->w) * 4;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(tex->pixels.data() + row * static_cast<size_t>(y),
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  cache_[key] = {tex, frame_};
+  return tex;
+}
+
+void TextRasterizer::EndFrame(int max_idle) {
+  ++frame_;
+  std::erase_if(cache_, [&](const auto& kv) { return frame_ - kv.second.last_used > max_idle; });
+}
+
+}  // namespace heist

@@ -1,0 +1,62 @@
+#pragma once
+// Text to textures through SDL_ttf, with a font fontconfig finds for
+// Japanese (which also holds Latin). Each string is rendered once in white
+// with alpha coverage and tinted when drawn; results are cached by text,
+// size, wrap width and alignment, and dropped when unused for a while.
+// Main thread only.
+#include "engine/render/Texture.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace heist {
+
+enum class TextLineAlign { Left, Center, Right };
+
+class TextRasterizer {
+ public:
+  struct FontFile {
+    std::string path;
+    int index = 0;  // face within a collection file
+  };
+
+  TextRasterizer();
+  ~TextRasterizer();
+  TextRasterizer(const TextRasterizer&) = delete;
+  TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+  // The installed font for `lang` that covers both "A" and "あ", or none.
+  static std::optional<FontFile> FindFont(const std::string& lang = "ja");
+
+  // False (with one log line, the first time) when no font can be used.
+  bool available();
+  // `text` at `pixel_size`; lines break at '\n' and, when wrap_width > 0,
+  // before they pass wrap_width pixels. None for empty text or no font.
+  TexturePtr Render(const std::string& text, int pixel_size, int wrap_width = 0,
+                    TextLineAlign align = TextLineAlign::Left);
+
+  // Drops strings not used for `max_idle` calls of EndFrame.
+  void EndFrame(int max_idle = 300);
+  size_t cachedCount() const { return cache_.size(); }
+
+ private:
+  TTF_Font* FontFor(int pixel_size);
+
+  using Key = std::tuple<std::string, int, int, int>;
+  struct Entry {
+    TexturePtr texture;
+    long last_used = 0;
+  };
+  std::map<Key, Entry> cache_;
+  std::map<int, TTF_Font*> fonts_;
+  std::optional<FontFile> font_file_;
+  bool tried_ = false;
+  bool ttf_ready_ = false;
+  long frame_ = 0;
+};
+
+}  // namespace heist

@@ -1,0 +1,26 @@
+#pragma once
+// Textures by asset path ("ui/button", no extension), loaded once from
+// "<asset root>/<path>.png". A path that fails is logged once and stays
+// empty until Clear.
+#include "engine/render/Texture.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace heist {
+
+class TextureLibrary {
+ public:
+  TexturePtr Get(const std::string& path);
+  void Clear() { cache_.clear(); }
+
+  // Relative, without "..", "\" or empty parts: a path that cannot leave
+  // the asset root.
+  static bool SafeAssetPath(std::string_view path);
+
+ private:
+  std::map<std::string, TexturePtr, std::less<>> cache_;
+};
+
+}  // namespace heist
