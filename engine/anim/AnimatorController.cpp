@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/assets/AssetKindRegistry.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefabLoader.h"
@@ -212,18 +214,13 @@ std::map<std::string, CacheEntry>& Cache() {
   return cache;
 }
 
-bool IsSafeAssetPath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (part == "..") return false;
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
-  return true;
-}
+HEIST_REGISTER_ASSET_KIND(AssetKind{AnimatorController::kExtension, "animator_controller",
+                                     [](const std::string& file, std::string& error) -> AssetPtr {
+                                       auto c = AnimatorController::ReadFile(file, error);
+                                       if (!c) return nullptr;
+                                       return std::make_shared<ValueAsset<const AnimatorController>>(c);
+                                     },
+                                     {}});
 
 }  // namespace
 
@@ -292,29 +289,31 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
   return c;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& file) {
-  std::string error;
-  auto text = PrefabLoader::ReadFile(file, &error);
+std::shared_ptr<const AnimatorController> AnimatorController::ReadFile(const std::string& file, std::string& error) {
+  std::string why;
+  auto text = PrefabLoader::ReadFile(file, &why);
   if (!text) {
-    Log::Error("{}: cannot read: {}", file, error);
+    error = "cannot read: " + why;
     return nullptr;
   }
   auto doc = ParseJson(*text, &error);
-  if (!doc) {
-    Log::Error("{}: {}", file, error);
-    return nullptr;
-  }
+  if (!doc) return nullptr;
   std::string name = std::filesystem::path(file).filename().string();
   if (name.size() > std::string_view(kExtension).size())
     name.resize(name.size() - std::string_view(kExtension).size());
-  auto c = Parse(*doc, name, error);
+  return Parse(*doc, name, error);
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& file) {
+  std::string error;
+  auto c = ReadFile(file, error);
   if (!c) Log::Error("{}: {}", file, error);
   return c;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(std::string_view path) {
-  if (!IsSafeAssetPath(path)) {
-    Log::Error("animator controller '{}': not a path inside the asset root", path);
+  if (std::string why; !AssetLoader::IsSafePath(path, &why)) {
+    Log::Error("animator controller '{}': refused path: {}", path, why);
     return nullptr;
   }
   std::string file = fmt::format("{}/{}{}", Application::assetRoot(), path, kExtension);

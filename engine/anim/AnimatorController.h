@@ -27,6 +27,8 @@
 //   }
 // Rotation keys are Euler degrees; active keys are booleans. A clip's
 // "length" defaults to its last key or event. Transitions are instant.
+// The asset loader knows the kind as "animator_controller": its assets are
+// ValueAsset<const AnimatorController>.
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/JsonFields.h"
 
@@ -85,7 +87,10 @@ class AnimatorController {
 
   // Reads a controller document; none with `error` set on a fault.
   static std::shared_ptr<const AnimatorController> Parse(const Json& doc, std::string name, std::string& error);
-  // Reads a file; logs "<file>: <fault>" and returns none on failure.
+  // Reads a file; none with `error` set ("cannot read: ...", or the fault
+  // in the document). Logs nothing, so asset-loader workers can use it.
+  static std::shared_ptr<const AnimatorController> ReadFile(const std::string& file, std::string& error);
+  // ReadFile that logs "<file>: <fault>" on failure.
   static std::shared_ptr<const AnimatorController> LoadFile(const std::string& file);
   // "<asset root>/<path>.anim.json", shared while anyone holds it and the
   // file is unchanged. Paths that climb out of the asset root are refused.

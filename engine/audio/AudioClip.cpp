@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/assets/AssetKindRegistry.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -126,22 +128,20 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& out, int
   return true;
 }
 
-bool IsSafeAssetPath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-  for (size_t start = 0;;) {
-    size_t slash = path.find('/', start);
-    if (path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start) == "..")
-      return false;
-    if (slash == std::string_view::npos) return true;
-    start = slash + 1;
-  }
-}
-
 struct CacheEntry {
   std::weak_ptr<const AudioClip> clip;
   std::filesystem::file_time_type stamp;
   std::uintmax_t size = 0;
 };
+
+AssetPtr DecodeClipAsset(const std::string& file, std::string& error) {
+  auto clip = AudioClip::ReadFile(file, error);
+  if (!clip) return nullptr;
+  return std::make_shared<ValueAsset<const AudioClip>>(clip);
+}
+
+HEIST_REGISTER_ASSET_KIND(AssetKind{".wav", "audio_clip", DecodeClipAsset, {}});
+HEIST_REGISTER_ASSET_KIND(AssetKind{".ogg", "audio_clip", DecodeClipAsset, {}});
 
 }  // namespace
 
@@ -198,26 +198,30 @@ std::shared_ptr<const AudioClip> AudioClip::FromFileData(std::string name, std::
   return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& file) {
+std::shared_ptr<const AudioClip> AudioClip::ReadFile(const std::string& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    Log::Error("{}: cannot read: {}", file, std::strerror(errno));
+    error = fmt::format("cannot read: {}", std::strerror(errno));
     return nullptr;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    Log::Error("{}: cannot read: read error", file);
+    error = "cannot read: read error";
     return nullptr;
   }
+  return FromFileData(std::filesystem::path(file).stem().string(), std::move(bytes), error);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& file) {
   std::string error;
-  auto clip = FromFileData(std::filesystem::path(file).stem().string(), std::move(bytes), error);
+  auto clip = ReadFile(file, error);
   if (!clip) Log::Error("{}: {}", file, error);
   return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadAsset(std::string_view path) {
-  if (!IsSafeAssetPath(path)) {
-    Log::Error("audio clip '{}': not a path inside the asset root", path);
+  if (std::string why; !AssetLoader::IsSafePath(path, &why)) {
+    Log::Error("audio clip '{}': refused path: {}", path, why);
     return nullptr;
   }
   std::string file;

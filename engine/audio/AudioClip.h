@@ -4,6 +4,8 @@
 // (so headless runs know their samples and length); OGG Vorbis and Opus
 // files keep their encoded bytes for the mixer to decode and read their
 // length from the stream headers. Immutable once made, shared by sources.
+// The asset loader knows ".wav" and ".ogg" as the kind "audio_clip": its
+// assets are ValueAsset<const AudioClip>.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,8 +25,11 @@ class AudioClip {
   // From the bytes of a WAV or OGG file; none with `error` set otherwise.
   static std::shared_ptr<const AudioClip> FromFileData(std::string name, std::vector<uint8_t> bytes,
                                                        std::string& error);
-  // Reads a file; logs "<file>: <fault>" and returns none on failure. The
-  // clip is named after the file without its folder and extension.
+  // Reads a file; none with `error` set. The clip is named after the file
+  // without its folder and extension. Logs nothing, so asset-loader
+  // workers can use it.
+  static std::shared_ptr<const AudioClip> ReadFile(const std::string& file, std::string& error);
+  // ReadFile that logs "<file>: <fault>" on failure.
   static std::shared_ptr<const AudioClip> LoadFile(const std::string& file);
   // "<asset root>/<path>.wav", else ".ogg"; shared while anyone holds it.
   // Paths that climb out of the asset root are refused with a log line.

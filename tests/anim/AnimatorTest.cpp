@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationEventReceiver.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -388,6 +389,17 @@ TEST_F(AnimatorAssetTest, PrefabControllerIsLoadedInAwakeAndSharedByInstances) {
   EXPECT_FLOAT_EQ(b->transform().Find("leaf")->localPosition().y, 0.0f);
 }
 
+TEST_F(AnimatorAssetTest, TheAssetLoaderKnowsControllerFiles) {
+  Write("anim/door.anim.json", kLift);
+  AssetPtr asset = AssetLoader::Of(engine).LoadNow("anim/door");
+  ASSERT_TRUE(asset);
+  EXPECT_EQ(asset->kind, "animator_controller");
+  auto* value = asset->As<ValueAsset<const AnimatorController>>();
+  ASSERT_TRUE(value && value->value);
+  EXPECT_EQ(value->value->name, "door");
+  EXPECT_GE(value->value->FindState("lifting"), 0);
+}
+
 TEST_F(AnimatorAssetTest, MissingBadOrEscapingControllerLogsOneLineAndStaysIdle) {
   Write("anim/broken.anim.json", R"({"states": [)");
   struct Case {
@@ -396,7 +408,7 @@ TEST_F(AnimatorAssetTest, MissingBadOrEscapingControllerLogsOneLineAndStaysIdle)
   };
   const Case cases[] = {{"anim/none", "none.anim.json: cannot read"},
                         {"anim/broken", "broken.anim.json: "},
-                        {"../anim/door", "not a path inside the asset root"}};
+                        {"../anim/door", "refused path"}};
   for (const Case& c : cases) {
     LogCapture logs;
     std::string node = fmt::format(R"({{"name": "D", "components": [{{"type": "Animator", "controller": "{}"}}]}})",

@@ -1,3 +1,4 @@
+#include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/null/NullAudioBackend.h"
@@ -300,6 +301,19 @@ TEST_F(AudioAssetTest, PrefabSourceLoadsItsClipAndPlaysOnAwake) {
   EXPECT_EQ(AudioClip::LoadAsset("sound/bell"), AudioClip::LoadAsset("sound/bell"));  // shared while held
 }
 
+TEST_F(AudioAssetTest, TheAssetLoaderKnowsWavAndOggFiles) {
+  Write("sound/bell.wav", Wav8(8000, 4000));
+  Write("sound/theme.ogg", OggVorbis(48000, 96000));
+  for (auto [path, length] : {std::pair{"sound/bell", 0.5f}, std::pair{"sound/theme", 2.0f}}) {
+    AssetPtr asset = AssetLoader::Of(engine).LoadNow(path);
+    ASSERT_TRUE(asset) << path;
+    EXPECT_EQ(asset->kind, "audio_clip");
+    auto* value = asset->As<ValueAsset<const AudioClip>>();
+    ASSERT_TRUE(value && value->value) << path;
+    EXPECT_FLOAT_EQ(value->value->length(), length) << path;
+  }
+}
+
 TEST_F(AudioAssetTest, MissingBadOrEscapingClipLogsOneLine) {
   Write("sound/noise.ogg", {'n', 'o', 'p', 'e'});
   struct Case {
@@ -308,8 +322,8 @@ TEST_F(AudioAssetTest, MissingBadOrEscapingClipLogsOneLine) {
   };
   const Case cases[] = {{"sound/none", "none.wav: cannot read"},
                         {"sound/noise", "noise.ogg: neither a WAV nor an OGG"},
-                        {"/etc/passwd", "not a path inside the asset root"},
-                        {"sound/../../x", "not a path inside the asset root"}};
+                        {"/etc/passwd", "refused path"},
+                        {"sound/../../x", "refused path"}};
   for (const Case& c : cases) {
     LogCapture logs;
     EXPECT_FALSE(AudioClip::LoadAsset(c.path));
