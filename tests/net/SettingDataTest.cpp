@@ -1,0 +1,234 @@
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebClient.h"
+#include "game/app/GlobalObject.h"
+#include "game/app/NetManager.h"
+#include "game/app/RemoteHost.h"
+#include "game/app/SettingData.h"
+#include "NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace heist {
+namespace {
+
+using nettest::StepUntil;
+using AD = SettingData::AD_TYPE;
+using ST = SettingData::STATE;
+
+SettingData WithAds(int no_ad, int interstitial, int reword) {
+  SettingData s;
+  s.data = SETTING_DATA{};
+  s.data->no_ad_stage_index = no_ad;
+  s.data->next_ad_interstitial = interstitial;
+  s.data->next_ad_reword = reword;
+  return s;
+}
+
+TEST(SettingDataAdTest, StagesCycleInterstitialsFirstThenRewarded) {
+  SettingData s = WithAds(3, 1, 2);
+  const AD expected[] = {AD::NONE,         AD::NONE,  AD::NONE,  AD::Interstitial, AD::Reword,
+                         AD::Reword,       AD::Interstitial, AD::Reword, AD::Reword, AD::Interstitial};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(s.GetStageAdType(i), expected[i]) << "stage index " << i;
+
+  SettingData none = WithAds(0, 0, 0);
+  for (int i : {-5, 0, 1, 50, 1000}) EXPECT_EQ(none.GetStageAdType(i), AD::NONE) << i;
+
+  SettingData only_rewarded = WithAds(0, 0, 3);
+  EXPECT_EQ(only_rewarded.GetStageAdType(0), AD::Reword);
+  EXPECT_EQ(only_rewarded.GetStageAdType(7), AD::Reword);
+
+  // Remote values at the ends of the range: a cycle of 2^31 stages.
+  SettingData extreme = WithAds(-2147483647 - 1, 1, 2147483647);
+  EXPECT_EQ(extreme.GetStageAdType(0), AD::Interstitial);
+  EXPECT_EQ(extreme.GetStageAdType(1), AD::Reword);
+
+  EXPECT_EQ(SettingData{}.GetStageAdType(5), AD::NONE);  // no record yet
+}
+
+TEST(SettingDataParseTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+  std::string error;
+  std::optional<SETTING_DATA> d = SettingData::Parse(R"({"unknown": [1, 2], "banner_no": 2})", &error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->banner_no, 2);
+  EXPECT_EQ(d->mode, "");
+  EXPECT_EQ(d->review_stage_index, 16);
+  EXPECT_EQ(d->apple_id, SettingData::kProductAppleId);
+  EXPECT_TRUE(d->enable_line && d->enable_share && d->enable_nuvweb && d->enable_nuvMenu);
+  EXPECT_TRUE(d->banner_url_android.empty());
+}
+
+TEST(SettingDataParseTest, InvalidDocumentsSayWhatIsWrong) {
+  struct Case {
+    std::string text;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"{\"mode\": ", ""},
+      {"[1, 2]", "object"},
+      {R"({"ad_banner": "1"})", "ad_banner"},
+      {R"({"enable_line": 1})", "enable_line"},
+      {R"({"banner_url_android": ["a", 3]})", "banner_url_android"},
+      {R"({"mode": null})", "mode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(SettingData::Parse(c.text, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
+}
+
+TEST(SettingDataParseTest, TheShippedDocumentSetsEveryKey) {
+  std::ifstream in(std::string(HEIST_SOURCE_ROOT) + "/remote/" + SettingData::kSettingPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::optional<SETTING_DATA> d = SettingData::Parse(text.str(), &error);
+  ASSERT_TRUE(d) << error;
+  std::optional<Json> json = ParseJson(text.str());
+  ASSERT_TRUE(json);
+  for (const char* key :
+       {"mode", "no_ad_stage_index", "next_ad_reword", "next_ad_interstitial", "ad_banner",
+        "gameover_nextstage_ad_count", "review_stage_index", "apple_id", "line_add_friend_url", "nuv_applist_url_jp",
+        "nuv_applist_url_en", "share_text_jp", "share_url_jp", "share_text_en", "share_url_en", "enable_line",
+        "enable_share", "enable_nuvweb", "enable_nuvMenu", "banner_no", "banner_url_android", "banner_url_ios"})
+    EXPECT_TRUE(json->contains(key)) << key;
+  EXPECT_NE(d->mode, SettingData::kForceErrorMode);
+  EXPECT_LT(d->banner_no, static_cast<int>(d->banner_url_android.size()));
+}
+
+// The application root and "SystemCore" of a running game, against a test
+// host that serves whatever document the test sets.
+class SettingDownloadTest : public ::testing::Test {
+ protected:
+  SettingDownloadTest() {
+    server.http.Get("/marblo/setting_112.json", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      std::lock_guard lock(mutex);
+      res.status = status;
+      res.set_content(document, "application/json");
+    });
+    server.Start();
+    saved_host = Application::launchOption("remote-host");
+    Application::SetLaunchOption("remote-host", server.Url("/"));
+    engine.SetService(std::make_shared<WebClient>(engine.dispatcher()));
+    GameObject* core = engine.CreateGameObject("SystemCore");
+    core->AddComponent<GlobalObject>();
+    net = core->AddComponent<NetManager>();
+    settings = engine.CreateGameObject("AppRoot")->AddComponent<SettingData>();
+  }
+  ~SettingDownloadTest() override { Application::SetLaunchOption("remote-host", saved_host); }
+
+  void Serve(int code, std::string text) {
+    std::lock_guard lock(mutex);
+    status = code;
+    document = std::move(text);
+  }
+  bool DownloadAndWait() {
+    settings->Download();
+    return StepUntil(engine, [&] { return settings->State() != ST::DOWNLOADING; });
+  }
+
+  nettest::TestServer server;
+  std::mutex mutex;
+  int status = 200;
+  std::string document;
+  std::atomic<int> requests{0};
+  std::string saved_host;
+  Engine engine;
+  NetManager* net = nullptr;
+  SettingData* settings = nullptr;
+};
+
+TEST_F(SettingDownloadTest, AValidDocumentIsStoredAndLogsItsMode) {
+  const std::string text = R"({"mode": "release", "ad_banner": 1, "banner_url_android": ["x"]})";
+  Serve(200, text);
+  LogCapture log;
+  ASSERT_TRUE(DownloadAndWait());
+  EXPECT_EQ(settings->State(), ST::DOWNLOAD_SUCCESSED);
+  EXPECT_EQ(settings->download_url, server.Url("/marblo/setting_112.json"));
+  EXPECT_EQ(settings->current_json, text);
+  ASSERT_TRUE(settings->Data());
+  EXPECT_EQ(settings->Data()->ad_banner, 1);
+  EXPECT_EQ(settings->Data()->banner_url_android, (std::vector<std::string>{"x"}));
+  EXPECT_EQ(log.Count("mode:release"), 1);
+
+  settings->Download();  // once per run: nothing more is sent
+  for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(net->connectionBuffer.empty());
+  EXPECT_EQ(net->connextionCount, 0);
+  EXPECT_EQ(requests.load(), 1);
+  EXPECT_EQ(settings->State(), ST::DOWNLOAD_SUCCESSED);
+}
+
+TEST_F(SettingDownloadTest, ForcedErrorModeKeepsTheRecordButFails) {
+  Serve(200, R"({"mode": "fource error", "review_stage_index": 4})");
+  LogCapture log;
+  ASSERT_TRUE(DownloadAndWait());
+  EXPECT_EQ(settings->State(), ST::DOWNLOAD_FAILED);
+  ASSERT_TRUE(settings->Data());
+  EXPECT_EQ(settings->Data()->review_stage_index, 4);
+  EXPECT_EQ(log.Count("mode:fource error"), 1);
+}
+
+TEST_F(SettingDownloadTest, BadResponsesFailWithOneLineAndNoRecord) {
+  struct Case {
+    int status;
+    std::string text;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {404, "{}", "HTTP 404"},
+      {500, "{}", "HTTP 500"},
+      {200, "<html>maintenance</html>", "not a valid settings document"},
+      {200, "[]", "not a valid settings document"},
+      {200, R"({"no_ad_stage_index": 2.5})", "no_ad_stage_index"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    settings->state = ST::NONE;
+    settings->data.reset();
+    Serve(c.status, c.text);
+    LogCapture log;
+    ASSERT_TRUE(DownloadAndWait());
+    EXPECT_EQ(settings->State(), ST::DOWNLOAD_FAILED);
+    EXPECT_FALSE(settings->Data());
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(settings->download_url), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.fragment), std::string::npos) << lines[0];
+  }
+}
+
+TEST_F(SettingDownloadTest, WithoutSystemCoreTheDownloadFailsAtOnce) {
+  engine.Destroy(net->gameObject());
+  engine.Frame(1.0f / 60.0f);
+  LogCapture log;
+  settings->Download();
+  EXPECT_EQ(settings->State(), ST::DOWNLOAD_FAILED);
+  EXPECT_EQ(log.Count("remote settings"), 1);
+}
+
+TEST_F(SettingDownloadTest, TheDefaultHostServesTheShippedDocument) {
+  Application::SetLaunchOption("remote-host", "");
+  const char* env = std::getenv(RemoteHost::kEnvironmentVariable);
+  std::string saved_env = env ? env : "";
+  unsetenv(RemoteHost::kEnvironmentVariable);
+  ASSERT_TRUE(DownloadAndWait());
+  if (!saved_env.empty()) setenv(RemoteHost::kEnvironmentVariable, saved_env.c_str(), 1);
+  EXPECT_EQ(settings->download_url.rfind("file://", 0), 0u) << settings->download_url;
+  EXPECT_EQ(settings->State(), ST::DOWNLOAD_SUCCESSED);
+  EXPECT_EQ(requests.load(), 0);
+}
+
+}  // namespace
+}  // namespace heist
