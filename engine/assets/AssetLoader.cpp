@@ -10,13 +10,6 @@
 
 namespace heist {
 
-struct AssetLoader::Job {
-  std::shared_ptr<AssetRequest> request;
-  std::shared_ptr<std::atomic<int>> pending;
-  std::string root;
-  long asked_frame = 0;
-};
-
 // What a worker found for one path; logged and finished on the main thread
 // so the line carries the frame the caller sees the result in.
 struct AssetLoader::Outcome {
@@ -25,6 +18,16 @@ struct AssetLoader::Outcome {
   AssetPtr decoded;
   LogLevel level = LogLevel::Info;
   std::string message;  // the one log line, "" when all went well
+};
+
+struct AssetLoader::Job {
+  std::shared_ptr<AssetRequest> request;
+  std::shared_ptr<std::atomic<int>> pending;
+  std::string root;
+  long asked_frame = 0;
+  bool frame_sync = true;  // its completion was posted when it was asked
+  std::promise<std::shared_ptr<Outcome>> promise;
+  std::shared_future<std::shared_ptr<Outcome>> outcome = promise.get_future().share();
 };
 
 AssetLoader& AssetLoader::Of(Engine& engine) {
@@ -43,6 +46,8 @@ AssetLoader::~AssetLoader() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    // Loads never started end with nothing, so no dispatch waits for them.
+    for (auto& job : jobs_) job->promise.set_value(nullptr);
     jobs_.clear();
   }
   wake_.notify_all();
@@ -119,15 +124,15 @@ AssetPtr AssetLoader::Finish(Engine& engine, Outcome& outcome) {
   return asset;
 }
 
-void AssetLoader::Deliver(Engine* engine, std::shared_ptr<Job> job, std::shared_ptr<Outcome> outcome) {
-  // Work that finished before this frame's drain (asked from a scene load
-  // or an earlier action of the same frame) waits one more frame, so a
-  // caller never sees its load complete in the frame it asked.
+void AssetLoader::Deliver(Engine* engine, std::shared_ptr<Job> job) {
+  // A load asked before this frame's dispatch (from a scene load) waits
+  // one more frame, so a caller never sees it complete in the frame it asked.
   if (engine->time().frameCount == job->asked_frame) {
-    engine->dispatcher().Post([engine, job, outcome] { Deliver(engine, job, outcome); });
+    engine->dispatcher().Post([engine, job] { Deliver(engine, job); });
     return;
   }
-  AssetPtr asset = Finish(*engine, *outcome);
+  std::shared_ptr<Outcome> outcome = job->outcome.get();
+  AssetPtr asset = outcome ? Finish(*engine, *outcome) : nullptr;
   job->pending->fetch_sub(1);
   job->request->Complete(std::move(asset));
 }
@@ -138,13 +143,24 @@ std::shared_ptr<AssetRequest> AssetLoader::LoadAsync(const std::string& path, As
   job->pending = pending_;
   job->root = Application::assetRoot();
   job->asked_frame = engine_.time().frameCount;
+  job->frame_sync = frame_sync_;
   pending_->fetch_add(1);
+  if (frame_sync_) {
+    Engine* engine = &engine_;
+    engine_.dispatcher().Post([engine, job] { Deliver(engine, job); });
+  }
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(job);
+    ++in_worker_;
   }
   wake_.notify_one();
   return job->request;
+}
+
+void AssetLoader::WaitForWorkers() {
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [&] { return in_worker_ == 0 || stopping_; });
 }
 
 AssetPtr AssetLoader::LoadNow(const std::string& path) {
@@ -162,11 +178,19 @@ void AssetLoader::WorkerLoop() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    auto outcome = Decode(job->root, job->request->path());
+    const bool posted = job->frame_sync;
+    job->promise.set_value(Decode(job->root, job->request->path()));
     // The dispatcher outlives this loader: it belongs to the engine, whose
     // services go first when it is destroyed.
-    Engine* engine = &engine_;
-    engine_.dispatcher().Post([engine, job, outcome] { Deliver(engine, job, outcome); });
+    if (!posted) {
+      Engine* engine = &engine_;
+      engine_.dispatcher().Post([engine, job] { Deliver(engine, job); });
+    }
+    {
+      std::lock_guard lock(mutex_);
+      --in_worker_;
+    }
+    settled_.notify_all();
   }
 }
 

@@ -12,12 +12,19 @@
 //   - a path that names no file: no asset, one warning line;
 //   - a file that cannot be read or decoded: no asset, one error line
 //     "<file>: <fault>".
+// Frame sync (on by default): a load completes in the first frame dispatch
+// after the one it was asked in, the main thread waiting there for the
+// worker if it is not done yet, so loads complete on the same frames
+// whatever the thread timing and headless replays and tests repeat
+// exactly. Off, a load completes in the first dispatch after its worker is
+// done and a frame never waits on file reads.
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRequest.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +54,12 @@ class AssetLoader {
   // Loads asked for and not yet completed.
   int pending() const { return pending_->load(); }
 
+  void SetFrameSync(bool on) { frame_sync_ = on; }
+  bool frameSync() const { return frame_sync_; }
+  // Blocks until the workers have handed every load asked so far to the
+  // main thread (they complete in the next frame's dispatch).
+  void WaitForWorkers();
+
   // Relative, no "." or ".." parts, no "\" or NUL, no empty parts: a path
   // that cannot leave the asset root. `why` says what was wrong.
   static bool IsSafePath(std::string_view path, std::string* why = nullptr);
@@ -57,15 +70,18 @@ class AssetLoader {
 
   static std::shared_ptr<Outcome> Decode(const std::string& root, const std::string& path);
   static AssetPtr Finish(Engine& engine, Outcome& outcome);
-  static void Deliver(Engine* engine, std::shared_ptr<Job> job, std::shared_ptr<Outcome> outcome);
+  static void Deliver(Engine* engine, std::shared_ptr<Job> job);
   void WorkerLoop();
 
   Engine& engine_;
   std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable settled_;
   std::deque<std::shared_ptr<Job>> jobs_;
+  int in_worker_ = 0;  // queued or being decoded
   bool stopping_ = false;
+  bool frame_sync_ = true;
   std::vector<std::thread> workers_;
 };
 
