@@ -46,6 +46,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   }
 }
 
+void Animator::Restart() {
+  if (!controller_) return;
+  for (const AnimatorParameter& p : controller_->parameters) params_.insert_or_assign(p.name, p.defaultValue);
+  if (controller_->states.empty()) return;
+  Enter(controller_->defaultState, 0.0);
+  WritePose();
+}
+
 const AnimatorParameter* Animator::Declared(std::string_view name, AnimParamType type, const char* op) const {
   if (!controller_) return nullptr;
   int i = controller_->FindParameter(name);
@@ -222,11 +230,18 @@ void Animator::Awake() {
     if (auto loaded = AnimatorController::LoadAsset(controllerPath)) SetController(std::move(loaded));
 }
 
+void Animator::OnEnable() {
+  if (std::exchange(rewind_, false)) Restart();
+}
+
+void Animator::OnDisable() { rewind_ = !keepStateOnDisable; }
+
 void Animator::Update() { Advance(engine().time().deltaTime * speed); }
 
 void Animator::LoadFields(JsonFields& f) {
   f.Field("controller", controllerPath);
   f.Field("speed", speed);
+  f.Field("keepStateOnDisable", keepStateOnDisable);
 }
 
 }  // namespace heist

@@ -12,9 +12,14 @@
 // file order. The new state's pose is written at once. Properties a clip
 // does not key keep whatever value they had.
 //
+// Switching the animator or its object off and on again restarts it: the
+// default state from its start, every parameter at its default (a screen
+// that is shown again replays its entry animation). `keepStateOnDisable`
+// keeps state and parameters instead.
+//
 // Prefab fields: "controller" (asset path without ".anim.json", loaded in
-// Awake; a missing or bad file logs one line and leaves the animator idle)
-// and "speed".
+// Awake; a missing or bad file logs one line and leaves the animator idle),
+// "speed" and "keepStateOnDisable".
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 
@@ -32,6 +37,7 @@ class Animator : public ComponentOf<Animator> {
 
   std::string controllerPath;
   float speed = 1.0f;
+  bool keepStateOnDisable = false;
 
   // Starts the controller's default state with its parameter defaults.
   // Values set while no controller was loaded are kept when one arrives.
@@ -63,10 +69,13 @@ class Animator : public ComponentOf<Animator> {
   void Advance(float seconds);
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void LoadFields(JsonFields& f) override;
 
  private:
+  void Restart();
   void Enter(int state, double state_time);
   void WritePose();
   bool SendEvents(double from, double to, bool include_from);
@@ -81,6 +90,7 @@ class Animator : public ComponentOf<Animator> {
   int state_ = -1;
   double state_time_ = 0.0;
   bool fresh_ = true;       // the state has not stepped yet: events at its start time are due
+  bool rewind_ = false;     // switched off since it last ran: restart when switched on
   unsigned entries_ = 0;    // counts state entries, so event receivers that jump are noticed
   mutable std::set<std::string, std::less<>> warned_;
 };

@@ -290,6 +290,39 @@ TEST_F(AnimatorEventTest, AReceiverThatJumpsStateEndsTheOldClipsEvents) {
   EXPECT_EQ(log->calls[0].method, "Jump");
 }
 
+TEST_F(AnimatorTest, SwitchedOffAndOnItRestartsUnlessToldToKeepItsState) {
+  for (bool keep : {false, true}) {
+    Animator* a = Animate(kLift);
+    a->keepStateOnDisable = keep;
+    a->SetBool("up", true);
+    Frames(5);
+    ASSERT_EQ(a->currentStateName(), "top");
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(a->currentStateName(), keep ? "top" : "down") << "keep " << keep;
+    EXPECT_EQ(a->GetBool("up"), keep);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    EXPECT_EQ(a->currentStateName(), keep ? "top" : "down") << "keep " << keep;
+    engine.Destroy(a);
+    Frames(1);
+  }
+}
+
+TEST_F(AnimatorTest, AScreenShownAgainReplaysItsEntryClip) {
+  Animator* a = Animate(R"({
+    "clips": [{"name": "enter", "length": 0.5}],
+    "states": [{"name": "enter", "clip": "enter"}]
+  })");
+  Frames(2);
+  EXPECT_FALSE(a->IsPlaying());
+  root->SetActive(false);
+  EXPECT_FALSE(a->IsPlaying());
+  root->SetActive(true);
+  EXPECT_TRUE(a->IsPlaying());
+  EXPECT_FLOAT_EQ(a->normalizedTime(), 0.0f);
+}
+
 TEST_F(AnimatorTest, ParametersSetBeforeTheControllerSurviveItsArrival) {
   auto* a = root->AddComponent<Animator>();
   a->SetBool("up", true);
