@@ -23,8 +23,10 @@ inline std::string OutputPath(const std::string& file) {
   return std::string(HEIST_TEST_OUTPUT) + "/" + file;
 }
 
-// Pixel at (x, y) with y counted from the bottom, as screen points are.
+// Pixel at (x, y) with y counted from the bottom, as screen points are;
+// -1s off the image, which match no colour.
 inline glm::ivec4 PixelAt(const Texture& t, int x, int y_from_bottom) {
+  if (x < 0 || y_from_bottom < 0 || x >= t.width || y_from_bottom >= t.height) return glm::ivec4(-1);
   int row = t.height - 1 - y_from_bottom;
   size_t i = (static_cast<size_t>(row) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4;
   return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2], t.pixels[i + 3]};
