@@ -1,0 +1,199 @@
+// "MapCheck": builds one stage's maze (the stage id comes from --stage,
+// "001" by default) under a top-down camera, and marks the placement nodes
+// of its layout, so a person can look at a maze and its layout together.
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/app/GameStageConfig.h"
+#include "game/app/GlobalObject.h"
+#include "game/app/ResourceLoader.h"
+#include "game/app/ResourceManager.h"
+#include "game/app/StageInfo.h"
+#include "game/map/MapController.h"
+#include "game/map/MapDataManager.h"
+#include "game/map/MapUnderBG.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace heist {
+namespace {
+
+constexpr float kCameraFov = 30.0f;
+
+// The map data and the wall pieces, loaded at once into the resource table
+// so the maze stands on the first frame (the loader would take two frames
+// per asset).
+const struct {
+  const char* path;
+  const char* key;
+  const char* group;
+} kAssets[] = {
+    {"mapdata/0001", "0001", "mapdata"},          {"mapparts/ground_01", "g0001", "mapparts_0001"},
+    {"mapparts/wall_00", "w0000", "mapparts_0001"}, {"mapparts/wall_01", "w0001", "mapparts_0001"},
+    {"mapparts/wall_02", "w0002", "mapparts_0001"}, {"mapparts/wall_03", "w0003", "mapparts_0001"},
+    {"mapparts/wall_04", "w0004", "mapparts_0001"},
+};
+
+class MapCheckScene : public ComponentOf<MapCheckScene> {
+ public:
+  static constexpr const char* kTypeName = "MapCheckScene";
+
+  void Start() override {
+    stage_id_ = Application::launchOption("stage");
+    if (stage_id_.empty()) stage_id_ = "001";
+    Preload();
+    BuildMaze();
+    if (auto* info = Component<StageInfo>("StageInfo")) info->LoadInfo(stage_id_);
+  }
+
+  void Update() override {
+    auto* info = Component<StageInfo>("StageInfo");
+    if (marked_ || !info || info->State() != StageInfo::STATE::READY) return;
+    marked_ = true;
+    MarkLayout(*info);
+  }
+
+ private:
+  template <typename T>
+  T* Component(const char* object) const {
+    GameObject* obj = engine().Find(object);
+    return obj ? obj->GetComponent<T>() : nullptr;
+  }
+
+  void Preload() {
+    auto* manager = Component<ResourceManager>("SystemCore");
+    if (!manager) return;
+    for (const auto& a : kAssets) {
+      RESOURCE* res = manager->AddEntry(a.key, a.group);
+      if (!res) continue;
+      res->asset = AssetLoader::Of(engine()).LoadNow(a.path);
+      res->state = RESOURCE::STATE::SUCCESS;
+    }
+  }
+
+  void BuildMaze() {
+    auto* config = Component<GameStageConfig>("App");
+    auto* map = Component<MapController>("MapController");
+    if (!config || !map) return;
+    config->stage_id = stage_id_;
+    config->wall_collision->data_list.clear();
+    map->Setup(config);
+    if (!map->CreateMap(stage_id_)) {
+      Log::Error("MapCheck: stage {} could not be built", stage_id_);
+      return;
+    }
+    auto* data = map->GetComponent<MapDataManager>();
+    const auto& floor = *data->current_floor_data;
+    Log::Info("MapCheck: stage {} built: {} x {} cells, {} wall pieces, {} colliders", stage_id_, floor.w, floor.h,
+              map->transform()->Find("MapWall")->childCount(), config->wall_collision->data_list.size());
+    PlaceCamera(data->CenterPos(), floor.w, floor.h);
+  }
+
+  // Straight down over the centre, high enough that the whole grid fits a
+  // portrait screen.
+  void PlaceCamera(const glm::vec3& center, int w, int h) {
+    auto* cam = Component<Camera>("Main Camera");
+    if (!cam) return;
+    const Input& in = engine().input();
+    float aspect = in.screenHeight > 0 ? static_cast<float>(in.screenWidth) / in.screenHeight : 9.0f / 16.0f;
+    float half = std::tan(glm::radians(kCameraFov * 0.5f));
+    float height = std::max((h * 0.5f + 1.0f) / half, (w * 0.5f + 1.0f) / (half * aspect));
+    cam->fov = kCameraFov;
+    Transform* t = cam->transform();
+    t->SetPosition(center + glm::vec3(0.0f, height, 0.0f));
+    t->LookAt(center, glm::vec3(0.0f, 0.0f, 1.0f));
+  }
+
+  void MarkLayout(StageInfo& info) {
+    std::map<std::string, int> groups;
+    info.NodeCheck([&](Transform* node, const std::string& name, const std::string& parent) {
+      if (parent.empty()) {
+        if (name == "CameraCenter") groups[name] += 1;
+        return;
+      }
+      groups[parent] += 1;
+      if (parent == "Start" && name != "CameraCenter") return;
+      Mark(node->position(), parent == "Start" ? std::string("CameraCenter") : parent);
+    });
+    std::string summary;
+    for (const auto& [group, count] : groups) summary += fmt::format(" {} {}", group, count);
+    Log::Info("MapCheck: layout of {}:{}", stage_id_, info.layout_missing ? " missing" : summary);
+  }
+
+  void Mark(const glm::vec3& pos, const std::string& group) {
+    glm::vec4 color{0.3f, 0.8f, 0.4f, 1.0f};  // gimmicks
+    std::string mesh = "cylinder";
+    glm::vec3 scale{0.7f, 0.1f, 0.7f};
+    if (group == "Npc") {
+      color = {0.85f, 0.2f, 0.2f, 1.0f};
+      mesh = "capsule";
+      scale = {0.5f, 0.4f, 0.5f};
+    } else if (group == "Treasure") {
+      color = {0.95f, 0.8f, 0.2f, 1.0f};
+      mesh = "sphere";
+      scale = glm::vec3(0.45f);
+    } else if (group == "CameraCenter") {
+      color = {0.9f, 0.9f, 0.9f, 1.0f};
+      scale = {0.25f, 0.05f, 0.25f};
+    }
+    GameObject* marker = engine().CreateGameObject("marker_" + group, transform());
+    marker->transform().SetPosition(pos + glm::vec3(0.0f, scale.y * 0.5f, 0.0f));
+    marker->transform().SetLocalScale(scale);
+    auto* r = marker->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->color = color;
+  }
+
+  std::string stage_id_;
+  bool marked_ = false;
+};
+
+void BuildMapCheck(Engine& engine, Scene& scene) {
+  GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
+  core->AddComponent<GlobalObject>();
+  core->AddComponent<ResourceLoader>();
+  core->AddComponent<ResourceManager>();
+
+  engine.CreateGameObjectIn(scene, "App")->AddComponent<GameStageConfig>();
+  engine.CreateGameObjectIn(scene, "StageInfo")->AddComponent<StageInfo>();
+  GameObject* world = engine.CreateGameObjectIn(scene, "World");
+  MapController::BuildMapRoot(engine, &world->transform());
+
+  GameObject* cam = engine.CreateGameObjectIn(scene, "Main Camera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->clear_color = {0.08f, 0.09f, 0.12f, 1.0f};
+  cam->transform().SetPosition({0.0f, 40.0f, 0.0f});
+  cam->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+
+  GameObject* light = engine.CreateGameObjectIn(scene, "Light");
+  light->AddComponent<Light>()->ambient = glm::vec3(0.45f);
+  light->transform().SetLocalEulerAngles({60.0f, -30.0f, 0.0f});
+
+  // A dark ground far below the maze's edges, kept under the camera.
+  GameObject* bg = engine.CreateGameObjectIn(scene, "UnderBG");
+  bg->AddComponent<MapUnderBG>();
+  GameObject* plane = engine.CreateGameObject("plane", &bg->transform());
+  plane->transform().SetLocalPosition({0.0f, -0.05f, 0.0f});
+  plane->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
+  auto* r = plane->AddComponent<MeshRenderer>();
+  r->mesh = "plane";
+  r->color = {0.12f, 0.13f, 0.15f, 1.0f};
+
+  engine.CreateGameObjectIn(scene, "MapCheck")->AddComponent<MapCheckScene>();
+}
+
+const bool kRegistered = (SceneManager::RegisterBuilder("MapCheck", BuildMapCheck), true);
+
+}  // namespace
+}  // namespace heist

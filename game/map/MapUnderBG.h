@@ -1,0 +1,32 @@
+#pragma once
+// Keeps the background under the point the main camera looks at: every
+// frame, after all other updates, the object moves to where the camera's
+// view axis meets the floor plane (the origin when there is no camera or
+// the axis never meets it).
+#include "engine/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+namespace heist {
+
+class MapUnderBG : public ComponentOf<MapUnderBG> {
+ public:
+  static constexpr const char* kTypeName = "MapUnderBG";
+
+  MapUnderBG() = default;
+  MapUnderBG(const MapUnderBG& other) : ComponentOf(other), down_vec(other.down_vec) {}
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // The per-frame placement; the engine runs it after the late updates.
+  void Step();
+
+  void LoadFields(JsonFields& f) override { f.Field("down_vec", down_vec); }
+
+  glm::vec3 down_vec{0.0f, -1.0f, 0.0f};
+
+ private:
+  int hook_id_ = 0;
+};
+
+}  // namespace heist
