@@ -357,6 +357,19 @@ TEST(SdlMixerBackendTest, VoicesStartPauseResumeAndStopOnMixerChannels) {
   int next = backend->Play(tone, 0.5f, false);  // may reuse v's channel
   backend->Stop(v);                              // a stale id touches nothing
   EXPECT_TRUE(backend->IsPlaying(next));
+
+  std::string error;
+  auto wav = AudioClip::FromFileData("wav", Wav8(8000, 80000), error);  // the mixer decodes the file itself
+  ASSERT_TRUE(wav) << error;
+  EXPECT_TRUE(backend->IsPlaying(backend->Play(wav, 0.2f, false)));
+
+  // Bytes that pass the header check but that the mixer cannot decode.
+  auto broken = AudioClip::FromFileData("broken", OggVorbis(44100, 44100), error);
+  ASSERT_TRUE(broken) << error;
+  LogCapture logs;
+  EXPECT_EQ(backend->Play(broken, 1.0f, false), 0);
+  EXPECT_EQ(backend->Play(broken, 1.0f, false), 0);
+  EXPECT_EQ(logs.Count("the mixer cannot decode it"), 1);
 }
 
 }  // namespace

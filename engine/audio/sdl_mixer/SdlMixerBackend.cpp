@@ -56,7 +56,8 @@ SdlMixerBackend::SdlMixerBackend() {
 
 SdlMixerBackend::~SdlMixerBackend() {
   Mix_HaltChannel(-1);
-  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+  for (auto& [clip, c] : chunks_)
+    if (c.chunk) Mix_FreeChunk(c.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -65,7 +66,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 void SdlMixerBackend::DropUnusedChunks() {
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     if (it->second.clip.expired()) {
-      Mix_FreeChunk(it->second.chunk);  // halts any channel still playing it
+      if (it->second.chunk) Mix_FreeChunk(it->second.chunk);  // halts any channel still playing it
       it = chunks_.erase(it);
     } else {
       ++it;
@@ -79,10 +80,9 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
   std::vector<uint8_t> image = clip->encoded().empty() ? WavImage(*clip) : std::vector<uint8_t>{};
   const std::vector<uint8_t>& bytes = clip->encoded().empty() ? image : clip->encoded();
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (!chunk) {
-    Log::Error("audio clip '{}': the mixer cannot decode it: {}", clip->name(), Mix_GetError());
-    return nullptr;
-  }
+  // A clip the mixer cannot decode is remembered as silent, so it is
+  // reported once rather than on every play.
+  if (!chunk) Log::Error("audio clip '{}': the mixer cannot decode it: {}", clip->name(), Mix_GetError());
   chunks_[clip.get()] = Chunk{clip, chunk};
   return chunk;
 }
