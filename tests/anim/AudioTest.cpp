@@ -21,7 +21,7 @@ constexpr float kDt = 0.25f;
 using Op = AudioCall::Op;
 
 void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < bytes; ++i) out.push_back(i < 8 ? static_cast<uint8_t>(v >> (8 * i)) : 0);
 }
 void Tag(std::vector<uint8_t>& out, const char* t) { out.insert(out.end(), t, t + 4); }
 
