@@ -213,6 +213,10 @@ void Animator::Advance(float seconds) {
   if (!controller_ || state_ < 0) return;
   const AnimatorState& state = controller_->states[static_cast<size_t>(state_)];
   double step = static_cast<double>(seconds) * state.speed;
+  if (state.speedParameter >= 0) {
+    auto it = params_.find(controller_->parameters[static_cast<size_t>(state.speedParameter)].name);
+    step *= it == params_.end() ? 0.0f : it->second;
+  }
   if (!(step > 0.0)) step = 0.0;  // no reverse play; NaN steps count as none
   double from = state_time_;
   bool include_from = fresh_;

@@ -5,7 +5,8 @@
 // object's AnimationEventReceiver components.
 //
 // Each Update advances the state by the engine's scaled frame time times
-// `speed` (so a time scale of 0 freezes it), then: writes the clip pose,
+// `speed` and the state's own speed (so a time scale of 0 freezes it; there
+// is no reverse play), then: writes the clip pose,
 // sends the events passed in this step (an event at 0 fires on the first
 // step of its state; looping clips fire theirs every cycle), and takes at
 // most one transition, any-state ones first, then the current state's, in

@@ -63,9 +63,11 @@ bool ParseStates(const Json& list, AnimatorController& c, std::string& error) {
   }
   for (const Json& s : list) {
     AnimatorState state;
+    std::string speed_param;
     JsonFields f(s);
     f.Field("name", state.name);
     f.Field("speed", state.speed);
+    f.Field("speedParameter", speed_param);
     if (!f.ok() || state.name.empty()) {
       error = fmt::format("state: {}", f.ok() ? "no name" : f.error());
       return false;
@@ -73,6 +75,14 @@ bool ParseStates(const Json& list, AnimatorController& c, std::string& error) {
     if (c.FindState(state.name) >= 0) {
       error = fmt::format("state '{}' is declared twice", state.name);
       return false;
+    }
+    if (!speed_param.empty()) {
+      state.speedParameter = c.FindParameter(speed_param);
+      if (state.speedParameter < 0 ||
+          c.parameters[static_cast<size_t>(state.speedParameter)].type != AnimParamType::Float) {
+        error = fmt::format("state '{}': 'speedParameter' names no float parameter '{}'", state.name, speed_param);
+        return false;
+      }
     }
     if (const Json* clip = f.Raw("clip")) {
       if (clip->is_string()) {

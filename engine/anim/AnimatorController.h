@@ -15,7 +15,8 @@
 //                                        {"time": 1, "value": [0, 2, 0]} ]} ],
 //                 "events": [ {"time": 0.5, "method": "Particle", "arg": 2} ]} ],
 //     "states": [ {"name": "closed"},                         (no clip: holds the pose)
-//                 {"name": "open", "clip": "opening", "speed": 1.0},
+//                 {"name": "open", "clip": "opening", "speed": 1.0,
+//                  "speedParameter": "speed"},               (a float that multiplies "speed")
 //                 {"name": "spin", "clip": { ...an inline clip... }} ],
 //     "default": "closed",                                    (else the first state)
 //     "transitions": [ {"from": "closed", "to": "open",       ("*" = from any state)
@@ -68,6 +69,7 @@ struct AnimatorState {
   std::string name;
   int clip = -1;  // index into the controller's clips; -1 holds the pose
   float speed = 1.0f;
+  int speedParameter = -1;  // a float parameter that multiplies `speed`, or -1
 };
 
 class AnimatorController {

@@ -343,6 +343,23 @@ TEST_F(AnimatorTest, UnknownParameterLogsOnceAndReadsAsDefault) {
   EXPECT_EQ(logs.Count("SetFloat on 'up'"), 1);
 }
 
+TEST_F(AnimatorTest, StateSpeedAndItsParameterPaceTheClip) {
+  Animator* a = Animate(R"({
+    "parameters": [{"name": "speed", "type": "float", "default": 1}],
+    "clips": [{"name": "lift", "length": 1, "loop": true, "curves": [
+      {"path": "leaf", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 1, 0]}]}]}],
+    "states": [{"name": "walk", "clip": "lift", "speed": 0.5, "speedParameter": "speed"}]
+  })");
+  Frames(1);
+  EXPECT_FLOAT_EQ(LeafY(), 0.125f);
+  a->SetFloat("speed", 4.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(LeafY(), 0.625f);
+  a->speed = 0.0f;
+  Frames(1);
+  EXPECT_FLOAT_EQ(LeafY(), 0.625f);
+}
+
 TEST_F(AnimatorTest, ZeroTimeScaleFreezesTheAnimation) {
   Animator* a = Animate(kLift);
   a->Play("lifting");
@@ -374,6 +391,8 @@ TEST(AnimatorControllerTest, FaultsAreReportedWithWhatIsWrong) {
       {R"({"states": [{"name": "a", "clip": {"curves": [{"property": "active", "keys": [{"time": 0, "value": [0,0,0]}]}]}}]})",
        "needs a boolean value"},
       {R"({"states": [{"name": "a"}], "default": "b"})", "'default' names no state"},
+      {R"({"parameters": [{"name": "on"}], "states": [{"name": "a", "speedParameter": "on"}]})",
+       "names no float parameter 'on'"},
   };
   for (const Case& c : cases) {
     std::string error;
