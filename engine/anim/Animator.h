@@ -5,13 +5,14 @@
 // object's AnimationEventReceiver components.
 //
 // Each Update advances the state by the engine's scaled frame time times
-// `speed` and the state's own speed (so a time scale of 0 freezes it; there
-// is no reverse play), then: writes the clip pose,
-// sends the events passed in this step (an event at 0 fires on the first
-// step of its state; looping clips fire theirs every cycle), and takes at
-// most one transition, any-state ones first, then the current state's, in
-// file order. The new state's pose is written at once. Properties a clip
-// does not key keep whatever value they had.
+// `speed` and the state's own speed (a time scale of 0 freezes it; there is
+// no reverse play), then: writes the clip pose, sends the events passed in
+// this step (an event at 0 fires on the first step of its state; looping
+// clips fire theirs every cycle), and takes at most one transition,
+// any-state ones first, then the current state's, in file order. The new
+// state's pose is written at once. Properties a clip does not key keep
+// whatever value they had, so game code may move the animated object itself
+// as long as its clips key only descendants.
 //
 // Switching the animator or its object off and on again restarts it: the
 // default state from its start, every parameter at its default (a screen
