@@ -9,6 +9,13 @@
 // 2 floor and start, other positive values floor, negative values void.
 // Cell (column iw, row ih) is centred on world (iw, 0, -ih).
 //
+// Pieces are chosen from a table where a reservation beats any offer and
+// the first offer for a cell wins. An outer corner ("w0002") stands on a
+// floor cell and fills the two wall neighbours it closes, which are
+// reserved. A floor cell closed on three or four sides reserves more walls
+// than its one winning corner fills; those get no piece, so the wall
+// colliders miss them (the block grid does not). Maps avoid such cells.
+//
 // Failures are reported by return value and state, with one log line
 // "map <name>: <fault>": a missing map data asset, no entry of that name, a
 // field that is not an integer, a row shorter than the widest one, a grid
