@@ -88,7 +88,7 @@ bool Renderer::Init() {
 }
 
 void Renderer::Render(Engine& engine, int width, int height) {
-  if (!device_) return;
+  if (!device_ || width <= 0 || height <= 0) return;  // a minimised window
   RenderScene(engine, width, height);
   CollectUiDrawList(engine, ui_items_);
   RenderUi(ui_items_, width, height);
@@ -185,7 +185,7 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
 }
 
 void Renderer::RenderUi(const std::vector<UiDrawItem>& items, int width, int height) {
-  if (!device_ || items.empty()) return;
+  if (!device_ || items.empty() || width <= 0 || height <= 0) return;
   std::vector<UiVertex> verts;
   std::vector<UiBatch> batches;
   auto add_quad = [&](glm::vec2 mn, glm::vec2 mx, glm::vec4 uv, const glm::vec4& color, float radius,

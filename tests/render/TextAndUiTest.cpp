@@ -44,13 +44,16 @@ TEST(TextRasterizerTest, JapaneseAndLatinRenderFromOneFont) {
 
 TEST(TextRasterizerTest, WrappingMakesMoreLinesAndIdleStringsAreDropped) {
   TextRasterizer text;
-  const std::string words = "one two three four five six seven";
-  TexturePtr line = text.Render(words, 24);
-  TexturePtr wrapped = text.Render(words, 24, 120);
-  ASSERT_TRUE(line && wrapped);
-  EXPECT_LE(wrapped->width, 120);
-  EXPECT_GE(wrapped->height, line->height * 3);
-  EXPECT_EQ(text.cachedCount(), 2u);
+  // Japanese has no spaces to break at; it must wrap all the same.
+  for (const std::string words : {"one two three four five six seven", "宝をすべて集めるとステージクリアです"}) {
+    SCOPED_TRACE(words);
+    TexturePtr line = text.Render(words, 24);
+    TexturePtr wrapped = text.Render(words, 24, 120);
+    ASSERT_TRUE(line && wrapped);
+    EXPECT_LE(wrapped->width, 120);
+    EXPECT_GE(wrapped->height, line->height * 3);
+  }
+  EXPECT_EQ(text.cachedCount(), 4u);
   for (int i = 0; i < 3; ++i) text.EndFrame(2);
   EXPECT_EQ(text.cachedCount(), 0u);
 }
