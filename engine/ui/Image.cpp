@@ -1,0 +1,40 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+
+namespace heist {
+
+HEIST_REGISTER_COMPONENT(Image);
+
+TexturePtr Image::ResolvedTexture() {
+  if (texture || texturePath.empty()) return texture;
+  if (loaded_path_ != texturePath) {
+    // The library logs a bad or missing path once; headless there is none.
+    Renderer* r = engine().Service<Renderer>();
+    if (!r) return nullptr;
+    loaded_ = r->textures().Get(texturePath);
+    loaded_path_ = texturePath;
+  }
+  return loaded_;
+}
+
+void Image::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
+  UiDrawItem item;
+  item.kind = UiDrawItem::Kind::Quad;
+  item.min = e.screen.min;
+  item.max = e.screen.max;
+  item.color = DrawColor(e.alpha);
+  item.corner_radius = cornerRadius * e.pixelScale;
+  item.texture = ResolvedTexture();
+  out.push_back(std::move(item));
+}
+
+void Image::LoadFields(JsonFields& f) {
+  Graphic::LoadFields(f);
+  f.Field("corner_radius", cornerRadius);
+  f.Field("texture", texturePath);
+}
+
+}  // namespace heist

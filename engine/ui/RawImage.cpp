@@ -1,0 +1,25 @@
+#include "engine/ui/RawImage.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace heist {
+
+HEIST_REGISTER_COMPONENT(RawImage);
+
+void RawImage::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
+  UiDrawItem item;
+  item.kind = UiDrawItem::Kind::Quad;
+  item.min = e.screen.min;
+  item.max = e.screen.max;
+  item.color = DrawColor(e.alpha);
+  item.texture = texture;
+  item.uv = {uvRect.x, uvRect.y, uvRect.x + uvRect.z, uvRect.y + uvRect.w};
+  out.push_back(std::move(item));
+}
+
+void RawImage::LoadFields(JsonFields& f) {
+  Graphic::LoadFields(f);
+  f.Field("uv_rect", uvRect);
+}
+
+}  // namespace heist

@@ -1,0 +1,56 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace heist {
+
+HEIST_REGISTER_COMPONENT(Text);
+
+namespace {
+
+constexpr std::array<const char*, 9> kAlignNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                    "LowerLeft",  "LowerCenter",  "LowerRight"};
+
+}  // namespace
+
+std::optional<TextAlign> Text::AlignFromName(std::string_view name) {
+  for (size_t i = 0; i < kAlignNames.size(); ++i)
+    if (name == kAlignNames[i]) return static_cast<TextAlign>(i);
+  return std::nullopt;
+}
+
+const char* Text::AlignName(TextAlign align) { return kAlignNames[static_cast<size_t>(align)]; }
+
+void Text::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
+  UiDrawItem item;
+  item.kind = UiDrawItem::Kind::Text;
+  item.min = e.screen.min;
+  item.max = e.screen.max;
+  item.color = DrawColor(e.alpha);
+  item.text = text;
+  item.font_size = fontSize * e.pixelScale;
+  item.align = alignment;
+  item.wrap = wrap;
+  out.push_back(std::move(item));
+}
+
+void Text::LoadFields(JsonFields& f) {
+  Graphic::LoadFields(f);
+  f.Field("text", text);
+  f.Field("font_size", fontSize);
+  f.Field("wrap", wrap);
+  std::string align;
+  if (f.Has("alignment")) {
+    f.Field("alignment", align);
+    if (!f.ok()) return;
+    if (auto a = AlignFromName(align)) alignment = *a;
+    else f.Fail(fmt::format("field 'alignment': unknown alignment '{}'", align));
+  }
+}
+
+}  // namespace heist

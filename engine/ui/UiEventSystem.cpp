@@ -1,0 +1,91 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiTree.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace heist {
+
+UiEventSystem& UiEventSystem::Ensure(Engine& engine) {
+  if (UiEventSystem* es = engine.Service<UiEventSystem>()) return *es;
+  auto es = std::make_shared<UiEventSystem>(engine);
+  engine.SetService<UiEventSystem>(es);
+  // Weak: the hook must not outlive a service someone replaced.
+  std::weak_ptr<UiEventSystem> weak = es;
+  engine.AddFrameHook(Engine::Phase::PreUpdate, [weak] {
+    if (auto self = weak.lock()) self->Process();
+  });
+  return *es;
+}
+
+Selectable* UiEventSystem::SelectableFor(GameObject* obj) {
+  for (Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
+    std::vector<Selectable*> found;
+    t->gameObject().GetComponents(found);
+    for (Selectable* s : found)
+      if (s->enabled()) return s;
+  }
+  return nullptr;
+}
+
+Selectable* UiEventSystem::TopSelectable(const glm::vec2& pos) {
+  auto hits = UiTree::RaycastAll(engine_, pos);
+  return hits.empty() ? nullptr : SelectableFor(hits.front().gameObject);
+}
+
+void UiEventSystem::Process() {
+  const Input& in = engine_.input();
+  switch (pointer_) {
+    case Pointer::None:
+      if (!in.touches.empty()) {
+        const Touch& t = in.touches.front();
+        // A touch already held when the UI appeared is not a press.
+        if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Ended) return;
+        pointer_ = Pointer::Touch;
+        finger_ = t.fingerId;
+        last_pos_ = t.position;
+        Press(t.position);
+        // Down and up within one frame: a whole tap.
+        if (t.phase == TouchPhase::Ended) Release(t.position);
+      } else if (in.GetMouseButtonDown(0)) {
+        pointer_ = Pointer::Mouse;
+        Press(in.mousePosition);
+      }
+      return;
+    case Pointer::Touch: {
+      auto it = std::find_if(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.fingerId == finger_; });
+      if (it == in.touches.end()) return Release(last_pos_);
+      last_pos_ = it->position;
+      if (it->phase == TouchPhase::Ended) Release(it->position);
+      return;
+    }
+    case Pointer::Mouse:
+      if (!in.GetMouseButton(0)) Release(in.mousePosition);
+      return;
+  }
+}
+
+void UiEventSystem::Press(const glm::vec2& pos) {
+  pressed_ = TopSelectable(pos);
+  if (pressed_ && pressed_->IsInteractable()) pressed_->SetPressed(true);
+}
+
+void UiEventSystem::Release(const glm::vec2& pos) {
+  pointer_ = Pointer::None;
+  Selectable* was = pressed_;
+  pressed_ = nullptr;
+  if (!was) return;
+  was->SetPressed(false);
+  if (TopSelectable(pos) == was && was->IsInteractable()) was->OnClick();
+}
+
+void UiEventSystem::Forget(Selectable* s) {
+  if (pressed_ == s) pressed_ = nullptr;
+}
+
+}  // namespace heist
