@@ -16,10 +16,10 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 if(HEIST_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  find_package(httplib QUIET)
-  if(NOT httplib_FOUND)
-    find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
-  endif()
+  # Debian ships cpp-httplib as a compiled library with a pkg-config file
+  # and no CMake package; the test programs link httplib::httplib.
+  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+  add_library(httplib::httplib ALIAS PkgConfig::CPP_HTTPLIB)
 endif()
 if(HEIST_BUILD_BENCH)
   find_package(benchmark REQUIRED)
