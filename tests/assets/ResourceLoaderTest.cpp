@@ -179,7 +179,9 @@ TEST_F(ResourceLoaderTest, ALoadForARemovedEntryNeverLandsInItsSuccessor) {
     Frame();
     RESOURCE* r = table->GetResource("stage", "stageinfo");
     ASSERT_NE(r, nullptr);
-    if (r->state == STATE::SUCCESS) EXPECT_EQ(Text("stage", "stageinfo"), "2");
+    if (r->state == STATE::SUCCESS) {
+      EXPECT_EQ(Text("stage", "stageinfo"), "2");
+    }
   }
   EXPECT_EQ(Text("stage", "stageinfo"), "2");
 }

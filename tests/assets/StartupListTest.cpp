@@ -116,20 +116,23 @@ TEST(StartupListTest, LoadsEveryEntryInOrderOnePerCompletion) {
   // What the files hold: the map data as text, the rest as templates.
   const std::filesystem::path root = Application::assetRoot();
   const bool renderers = ComponentRegistry::Has("MeshRenderer");
+  if (!renderers) GTEST_SKIP() << "no MeshRenderer registered: templates cannot be checked";
   for (const Entry& e : kStartupList) {
     const RESOURCE* r = table->GetResource(e.key, e.group);
     if (std::string(e.group) == "mapdata") {
-      if (std::filesystem::exists(root / (std::string(e.path) + ".json")))
+      if (std::filesystem::exists(root / (std::string(e.path) + ".json"))) {
         EXPECT_NE(table->GetText(e.key, e.group), nullptr) << e.path;
+      }
       continue;
     }
     const bool present = std::filesystem::exists(root / (std::string(e.path) + ".prefab.json"));
-    if (!present || !renderers) continue;
+    if (!present) continue;
     ASSERT_NE(r->asset, nullptr) << e.path;
     GameObject* tpl = table->GetTemplate(e.key, e.group);
     ASSERT_NE(tpl, nullptr) << e.path;
-    if (std::string(e.group) != "mapparts_0001")  // the maze pieces name their roots their own way
+    if (std::string(e.group) != "mapparts_0001") {  // the maze pieces name their roots their own way
       EXPECT_EQ(tpl->name(), std::filesystem::path(e.path).filename().string());
+    }
   }
 }
 
