@@ -141,5 +141,19 @@ TEST_F(ScreenshotRunTest, ScreenshotFrameNeverReachedIsReported) {
   EXPECT_FALSE(fs::exists(png));
 }
 
+TEST_F(ScreenshotRunTest, DemoSceneDrawsItsUiAndItsButtonClicks) {
+  std::string png = (dir_ / "demo.png").string(), script = (dir_ / "click.txt").string();
+  // The button sits at the bottom centre of a 1080 x 1920 screen.
+  std::ofstream(script) << "3 touch down 540 180 0\n4 touch up 540 180 0\n";
+  RunResult r = Heist("--headless --frames 6 --scene Demo --input " + script + " --screenshot " + png +
+                      " --screenshot-frame 5");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Demo: button clicked"), std::string::npos) << r.output;
+  TexturePtr shot = LoadPngTexture(png);
+  ASSERT_TRUE(shot);
+  glm::ivec4 button = PixelAt(*shot, 540 - 200, 180);
+  EXPECT_TRUE(Near(button, {242, 140, 38, 255}, 20)) << "orange button face: " << Show(button);
+}
+
 }  // namespace
 }  // namespace heist::test
