@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace heist {
 namespace {
@@ -86,6 +87,10 @@ AssetKind BuiltinAssetKinds::Png() {
   k.extension = ".png";
   k.name = "texture";
   k.decode = [](const std::string& file, std::string& error) -> AssetPtr {
+    // Workers decode in parallel; the image library's one-time set-up must
+    // not race between them.
+    static std::once_flag init;
+    std::call_once(init, [] { IMG_Init(IMG_INIT_PNG); });
     SurfacePtr loaded(IMG_Load(file.c_str()));
     if (!loaded) {
       error = std::string("cannot decode image: ") + IMG_GetError();

@@ -42,8 +42,16 @@ void ResourceLoader::Update() {
   if (current_load_info) return;
   // The frame a load completes in belongs to it; the next starts after.
   if (engine().time().frameCount <= completed_frame_) return;
-  ResourceManager* table = queue_load_info.empty() ? nullptr : manager();
-  while (table && !queue_load_info.empty()) {
+  if (queue_load_info.empty()) return;
+  ResourceManager* table = GetComponent<ResourceManager>();
+  if (!table) {
+    // The table went away with its entries: the queued loads have no home.
+    Log::Error("ResourceLoader: no ResourceManager on '{}'; dropping {} queued loads", gameObject()->name(),
+               queue_load_info.size());
+    queue_load_info.clear();
+    return;
+  }
+  while (!queue_load_info.empty()) {
     LOAD_INFO info = std::move(queue_load_info.front());
     queue_load_info.pop_front();
     RESOURCE* entry = table->GetResource(info.access_key, info.group);
@@ -64,7 +72,7 @@ void ResourceLoader::Loaded(const AssetPtr& asset) {
   if (!current_load_info) return;
   LOAD_INFO info = std::move(*current_load_info);
   current_load_info.reset();
-  ResourceManager* table = manager();
+  ResourceManager* table = GetComponent<ResourceManager>();
   RESOURCE* entry = table ? table->GetResource(info.access_key, info.group) : nullptr;
   // An entry removed while its load ran has no home for the result; one
   // registered again under the key waits for its own load.

@@ -256,13 +256,24 @@ TEST_F(ResourceLoaderTest, ALoaderDestroyedMidLoadLeavesTheTableAlone) {
   EXPECT_EQ(table->GetResource("a", "g")->state, STATE::READING);
 }
 
-TEST_F(ResourceLoaderTest, WithoutATableNothingIsQueued) {
+TEST_F(ResourceLoaderTest, WithoutATableNothingIsQueuedOrLoaded) {
   GameObject* lone = engine.CreateGameObject("Lone");
   auto* l = lone->AddComponent<ResourceLoader>();
   LogCapture log;
   l->AddResource("a", "a", "g");
   EXPECT_FALSE(l->IsLoading());
   EXPECT_EQ(log.Count("no ResourceManager"), 1);
+
+  // A table removed with loads still queued: dropped with one line, not one a frame.
+  loader->AddResource("a", "a", "g");
+  loader->AddResource("b", "b", "g");
+  loader->AddResource("c", "c", "g");
+  engine.Destroy(table);
+  log.Clear();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(loader->IsLoading());
+  EXPECT_EQ(log.Count("dropping 3 queued loads"), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 }  // namespace
