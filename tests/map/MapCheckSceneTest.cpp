@@ -1,0 +1,76 @@
+// The "MapCheck" developer scene, run as a player would start it.
+#include "engine/render/PngTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace heist {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+RunResult Heist(const std::string& args) {
+  std::string cmd = std::string(HEIST_BINARY) + " " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class MapCheckSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() / ("heist_mapcheck_" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    fs::create_directories(HEIST_TEST_OUTPUT);
+  }
+  void TearDown() override { fs::remove_all(data); }
+  std::string Common() const { return "--headless --data-dir " + data.string() + " --scene MapCheck"; }
+  fs::path data;
+};
+
+TEST_F(MapCheckSceneTest, ScreenshotShowsWallsAndFloor) {
+  fs::path png = fs::path(HEIST_TEST_OUTPUT) / "mapcheck_X003.png";
+  fs::remove(png);
+  RunResult r = Heist(Common() + " --stage X003 --screenshot " + png.string() + " --screenshot-frame 10 --frames 12");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("MapCheck: stage X003 built: 11 x 15 cells"), std::string::npos) << r.output;
+  ASSERT_TRUE(fs::exists(png)) << r.output;
+  TexturePtr img = LoadPngTexture(png.string());
+  ASSERT_TRUE(img && img->valid());
+  // Walls are slate blue, the floor a warm cream, whatever the shading.
+  long wall = 0, floor = 0, total = static_cast<long>(img->width) * img->height;
+  for (long i = 0; i < total; ++i) {
+    int r8 = img->pixels[i * 4], g8 = img->pixels[i * 4 + 1], b8 = img->pixels[i * 4 + 2];
+    if (b8 > r8 + 40 && b8 > 100) ++wall;
+    if (r8 > b8 + 25 && r8 > 150 && g8 > 140) ++floor;
+  }
+  EXPECT_GT(wall, total / 20) << "wall pixels";
+  EXPECT_GT(floor, total / 10) << "floor pixels";
+}
+
+TEST_F(MapCheckSceneTest, UnknownStageIsReportedAndTheRunGoesOn) {
+  RunResult r = Heist(Common() + " --stage Q404 --frames 5");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("map Q404: no map of that name in the map data"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("engine stop: 5 frames"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace heist
