@@ -1,7 +1,9 @@
 #pragma once
 // A texture as the game holds it: RGBA8 pixels on the CPU, first row at the
 // top. The renderer uploads it on first use and again when `version`
-// changes. Works headless, where nothing is uploaded.
+// changes. Works headless, where nothing is uploaded. Texture coordinates
+// (mesh uvs, UI uv rects) have v = 0 at the bottom row, so an image with
+// the default uv rect shows upright.
 #include <cstdint>
 #include <memory>
 #include <string>
