@@ -58,16 +58,22 @@ class WallBlock2D {
   std::vector<bool> block_list;  // row-major, index ix + iy * width; true = blocked
 
  private:
+  // A listed cell with its place in the listing order.
   struct Cell {
-    int64_t dist2 = 0;  // squared distance to the start cell: the visiting order
+    int64_t dist2 = 0;  // squared distance to the start cell
     int32_t x = 0;
     int32_t y = 0;
     bool operator<(const Cell& o) const;
     bool operator==(const Cell& o) const { return x == o.x && y == o.y; }
   };
-  std::optional<HIT_RESULT> FirstBorderPoint(const LineParam& line, const Cell& cell) const;
+  struct Walk;  // the listing and its shortcuts, in the .cpp
 
-  // Blocked cells met by the current query; kept to reuse its capacity.
+  bool Blocked(int32_t ix, int32_t iy) const {
+    return IsInnerPos(ix, iy) &&
+           block_list[static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width)];
+  }
+
+  // Blocked cells met by the full walk; kept to reuse its capacity.
   mutable std::vector<Cell> scratch_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -95,6 +97,7 @@ TEST(WallBlock2DTest, CheckHitFindsTheFirstBlockedCellBorder) {
       {"start left of the grid falls in column 0", {{0, 0}, {2, 0}}, {-0.5f, 0.5f}, {3.5f, 0.5f},
        glm::vec2(2.0f, 0.5f)},
       {"start well left of the grid", {{0, 0}}, {-1.5f, 0.5f}, {3.5f, 0.5f}, glm::vec2(0.0f, 0.5f)},
+      {"not a number", {{1, 0}, {0, 0}}, {std::nanf(""), std::nanf("")}, {1.5f, 0.5f}, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +112,73 @@ TEST(WallBlock2DTest, CheckHitFindsTheFirstBlockedCellBorder) {
     }
   }
   EXPECT_FALSE(WallBlock2D{}.CheckHit({0.5f, 0.5f}, {3.5f, 0.5f}));
+}
+
+// The segment test spelled out from the cell listing: drop the first cell,
+// then the first blocked grid cell whose border the line meets.
+std::optional<glm::vec2> ByTheListing(const WallBlock2D& grid, glm::vec2 p1, glm::vec2 p2) {
+  Cells cells = LIMIT_LINE::ToIntPosList({p1, p2});
+  if (cells.empty()) return std::nullopt;
+  cells.erase(cells.begin());
+  const float dx = p2.x - p1.x, dy = p2.y - p1.y;
+  const bool point = p1 == p2, vertical = !point && std::abs(dx) < 0.001f;
+  const bool horizontal = !point && !vertical && std::abs(dy) < 0.001f, sloped = !point && !vertical && !horizontal;
+  const float a = sloped ? dy / dx : 0.0f, b = sloped ? p1.y - p1.x * a : 0.0f;
+  for (auto [cx, cy] : cells) {
+    if (!grid.IsInnerPos(cx, cy) || !grid.At(cx, cy)) continue;
+    std::optional<glm::vec2> best;
+    auto keep = [&](float diff, glm::vec2 p) {
+      if (!(-0.001 <= double(diff) && double(diff) < 1.001)) return;
+      auto d2 = [&](glm::vec2 q) { return (q.x - p1.x) * (q.x - p1.x) + (q.y - p1.y) * (q.y - p1.y); };
+      if (!best || d2(p) < d2(*best)) best = p;
+    };
+    if (sloped || vertical) {
+      for (float y : {float(cy), float(cy) + 1.0f}) {
+        const float x = vertical ? p1.x : (y - b) / a;
+        keep(x - float(cx), {x, y});
+      }
+    }
+    if (sloped || horizontal) {
+      for (float x : {float(cx), float(cx) + 1.0f}) {
+        const float y = horizontal ? p1.y : a * x + b;
+        keep(y - float(cy), {x, y});
+      }
+    }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
+
+// Seeded segments over a random grid, many of them starting in walls or
+// outside the grid, several axis-aligned or of zero length.
+TEST(WallBlock2DTest, CheckHitFollowsTheListingRule) {
+  std::mt19937 rng(99);
+  WallBlock2D grid;
+  grid.Create(12, 9);
+  std::bernoulli_distribution wall(0.35);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) grid.Set(x, y, wall(rng));
+  std::uniform_real_distribution<float> ux(-3.0f, 15.0f), uy(-3.0f, 12.0f);
+  std::uniform_int_distribution<int> shape(0, 9);
+  int hits = 0;
+  for (int i = 0; i < 4000; ++i) {
+    glm::vec2 p1(ux(rng), uy(rng)), p2(ux(rng), uy(rng));
+    switch (shape(rng)) {
+      case 0: p2.x = p1.x; break;
+      case 1: p2.y = p1.y; break;
+      case 2: p2 = p1; break;
+      case 3: p1 = glm::floor(p1) + 0.5f, p2 = glm::floor(p2) + 0.5f; break;  // through cell centres and corners
+      default: break;
+    }
+    const auto got = grid.CheckHit(p1, p2);
+    const auto want = ByTheListing(grid, p1, p2);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "segment " << i;
+    if (!got) continue;
+    ++hits;
+    EXPECT_FLOAT_EQ(got->hit_pos.x, want->x) << "segment " << i;
+    EXPECT_FLOAT_EQ(got->hit_pos.y, want->y) << "segment " << i;
+  }
+  EXPECT_GT(hits, 1000);
 }
 
 // Distance along p1->p2 to the first blocked cell the segment enters, by a
