@@ -47,6 +47,14 @@ void GameStageConfig::Start() {
   wall_collision->parent = [this] { return WallModeValue(); };
 }
 
+void GameStageConfig::LoadFields(JsonFields& f) {
+  f.Field("stage_load", stage_load);
+  f.Field("chase_enable", chase_enable);
+  f.Field("no_dead", no_dead);
+  f.Field("enemy_speed", enemy_speed);
+  f.Field("debug_stage_id", debug_stage_id);
+}
+
 std::optional<int> GameStageConfig::ParseIndex(std::string_view text) {
   // Tolerate the line break an editor adds; anything else is not ours.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);

@@ -43,6 +43,9 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
   GameStageConfig(const GameStageConfig& other);
 
   void Start() override;
+  // Scene files may set the switches: "stage_load", "chase_enable",
+  // "no_dead", "enemy_speed", "debug_stage_id".
+  void LoadFields(JsonFields& f) override;
 
   void LoadStage();
   void SaveStage();
