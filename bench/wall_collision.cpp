@@ -1,29 +1,32 @@
-// Times the wall-collision query of normal play (NEW2) on a real maze
+// Times the wall-collision query of normal play (NEW2) on a built stage
 // against a plain cell-by-cell grid walk over the same block grid and the
 // same segments, and prints how many times slower the query is.
 //
-// The maze is the largest map of the packaged map data "mapdata/0001"
-// (a built-in 15 x 25 maze when that asset cannot be read). Every wall cell
-// also gets a fixed group-0 collider, as the wall pieces do, and two doors
-// are registered in group 1, so the query walks a stage-sized collider list.
-#include "engine/core/Application.h"
+// The stage is built as play builds it: the largest map of the packaged map
+// data "mapdata/0001" goes through the map builder, which places the wall
+// pieces and registers their colliders and the block grid with the stage
+// configuration's wall collision (a built-in 15 x 25 maze stands in when
+// the map data cannot be read). Two doors are registered in group 1.
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
-#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/app/GameStageConfig.h"
+#include "game/app/GlobalObject.h"
+#include "game/app/ResourceManager.h"
 #include "game/collision/WallCollision.h"
+#include "game/map/MapController.h"
+#include "game/map/MapDataManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,6 @@ namespace heist {
 namespace {
 
 constexpr int kSegments = 4096;
-constexpr int kWallModeNew2 = 4;
 
 const char* const kBuiltInMaze[] = {
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "0,1,1,1,1,1,0,1,1,1,1,1,1,1,0", "0,1,0,0,0,1,0,1,0,0,0,0,0,1,0",
@@ -44,44 +46,6 @@ const char* const kBuiltInMaze[] = {
     "0,1,1,1,0,1,1,1,1,1,0,1,1,1,0", "0,1,0,1,0,1,0,0,0,1,0,0,0,1,0", "0,1,0,1,1,1,1,2,1,1,1,1,1,1,0",
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
 };
-
-using Grid = std::vector<std::vector<int>>;  // [row][column] cell codes
-
-// Comma-separated cell codes; an empty field is a wall (0).
-std::vector<int> ParseRow(const std::string& row) {
-  std::vector<int> cells;
-  std::stringstream in(row);
-  std::string field;
-  while (std::getline(in, field, ',')) cells.push_back(field.find_first_not_of(" \t") == std::string::npos ? 0 : std::atoi(field.c_str()));
-  if (!row.empty() && row.back() == ',') cells.push_back(0);
-  return cells;
-}
-
-Grid LoadMaze(std::string* source) {
-  const std::string path = Application::assetRoot() + "/mapdata/0001.json";
-  std::ifstream file(path);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  Grid best;
-  if (auto doc = ParseJson(text); doc && doc->contains("mapdata") && (*doc)["mapdata"].is_array()) {
-    for (const Json& entry : (*doc)["mapdata"]) {
-      if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_array()) continue;
-      Grid g;
-      for (const Json& row : entry["data"])
-        if (row.is_string()) g.push_back(ParseRow(row.get<std::string>()));
-      auto area = [](const Grid& m) { return m.empty() ? size_t{0} : m.size() * m.front().size(); };
-      if (area(g) > area(best)) {
-        best = std::move(g);
-        *source = path + " map \"" + entry.value("mapname", std::string()) + "\"";
-      }
-    }
-  }
-  if (best.empty()) {
-    Log::Warning("{}: no map rows could be read; using the built-in maze", path);
-    for (const char* row : kBuiltInMaze) best.push_back(ParseRow(row));
-    *source = "built-in maze";
-  }
-  return best;
-}
 
 // The reference: step cell by cell along the segment (grid units) and stop
 // at the first blocked cell after the start cell; the entry point or none.
@@ -105,51 +69,88 @@ std::optional<glm::vec2> GridWalk(const WallBlock2D& grid, glm::vec2 p1, glm::ve
   }
 }
 
+std::string BuiltInMapText() {
+  std::string text = R"({"mapdata": [{"mapname": "BENCH", "data": [)";
+  for (const char* row : kBuiltInMaze) text += std::string(text.back() == '[' ? "" : ",") + "\"" + row + "\"";
+  return text + "]}]}";
+}
+
 struct Stage {
   Stage() {
     Log::SetStderr(false);
-    const Grid maze = LoadMaze(&source);
-    w = static_cast<int>(maze.front().size());
-    h = static_cast<int>(maze.size());
-    wc.wallBlock2D.Create(w, h);
-    wc.block_offset = {0.5f, 0.0f, 0.5f};
-    wc.block_scale = {1.0f, 1.0f, -1.0f};
-    wc.parent = [] { return kWallModeNew2; };
-    std::vector<glm::vec2> floor;
-    for (int iy = 0; iy < h; ++iy) {
-      for (int ix = 0; ix < w && ix < static_cast<int>(maze[iy].size()); ++ix) {
-        if (maze[iy][ix] > 0) floor.push_back({float(ix), -float(iy)});
-        if (maze[iy][ix] != 0) continue;
-        wc.wallBlock2D.Set(ix, iy, true);
-        GameObject* piece = engine.CreateGameObject("wall");
-        piece->transform().SetLocalPosition({float(ix), 0.5f, -float(iy)});
-        wc.AddCollider(piece->AddComponent<BoxCollider>(), true, 0);
-      }
+    GameObject* core = engine.CreateGameObject("SystemCore");
+    core->AddComponent<GlobalObject>();
+    manager = core->AddComponent<ResourceManager>();
+    std::shared_ptr<TextAsset> maps = std::dynamic_pointer_cast<TextAsset>(
+        AssetLoader::Of(engine).LoadNow("mapdata/0001"));
+    if (!maps || !MapDataManager::ParseMapDataList(maps->text)) {
+      auto built_in = std::make_shared<TextAsset>();
+      built_in->text = BuiltInMapText();
+      maps = built_in;
     }
-    for (int i = 0; i < 2 && !floor.empty(); ++i) {
+    Put("0001", "mapdata", maps);
+    const std::pair<const char*, const char*> parts[] = {
+        {"mapparts/ground_01", "g0001"}, {"mapparts/wall_00", "w0000"}, {"mapparts/wall_01", "w0001"},
+        {"mapparts/wall_02", "w0002"},   {"mapparts/wall_03", "w0003"}, {"mapparts/wall_04", "w0004"}};
+    for (auto [path, key] : parts) Put(key, "mapparts_0001", AssetLoader::Of(engine).LoadNow(path));
+
+    auto* config = engine.CreateGameObject("App")->AddComponent<GameStageConfig>();
+    GameObject* root = MapController::BuildMapRoot(engine);
+    root->GetComponent<MapController>()->Setup(config);
+    engine.Frame(1.0f / 60.0f);  // the configuration starts in NEW2
+    wc = config->wall_collision.get();
+
+    // The largest map, by cells.
+    size_t area = 0;
+    const auto list = MapDataManager::ParseMapDataList(maps->text);
+    for (const auto& m : list->mapdata) {
+      const auto grid = MapDataManager::CreateFloorData(m.data);
+      const size_t cells = grid ? size_t(grid->w) * size_t(grid->h) : 0;
+      if (cells > area) area = cells, stage_id = m.mapname;
+    }
+    if (!root->GetComponent<MapController>()->CreateMap(stage_id)) return;
+    const auto& floor_data = *root->GetComponent<MapDataManager>()->current_floor_data;
+    std::vector<glm::vec2> floor;  // world x, z of floor cell centres
+    for (int ih = 0; ih < floor_data.h; ++ih)
+      for (int iw = 0; iw < floor_data.w; ++iw)
+        if (floor_data.At(iw, ih) > 0) floor.push_back({float(iw), -float(ih)});
+    if (floor.empty()) return;
+
+    for (int i = 0; i < 2; ++i) {
       const glm::vec2 cell = floor[(floor.size() / 3) * (i + 1) % floor.size()];
       GameObject* door = engine.CreateGameObject("door");
       door->transform().SetLocalPosition({cell.x, 0.5f, cell.y});
-      door->AddComponent<BoxCollider>()->size = {1.0f, 1.0f, 0.2f};
-      wc.AddCollider(door->GetComponent<BoxCollider>(), false, 1);
+      auto* col = door->AddComponent<BoxCollider>();
+      col->size = {1.0f, 1.0f, 0.2f};
+      wc->AddCollider(col, false, 1);
     }
     // Segments start on floor cells, as characters do, and end anywhere
     // inside the maze.
     std::mt19937 rng(0x5eed);
     std::uniform_int_distribution<size_t> pick(0, floor.size() - 1);
     std::uniform_real_distribution<float> jitter(-0.45f, 0.45f);
-    std::uniform_real_distribution<float> ex(0.0f, float(w - 1)), ez(-float(h - 1), 0.0f);
+    std::uniform_real_distribution<float> ex(0.0f, float(floor_data.w - 1)), ez(-float(floor_data.h - 1), 0.0f);
     for (int i = 0; i < kSegments; ++i) {
       const glm::vec2 c = floor[pick(rng)];
       segments.push_back({{c.x + jitter(rng), 0.5f, c.y + jitter(rng)}, {ex(rng), 0.5f, ez(rng)}});
     }
+    label = "stage " + stage_id + ", " + std::to_string(wc->data_list.size()) + " colliders";
   }
-  glm::vec2 ToGrid(glm::vec3 p) const { return {p.x + 0.5f, -p.z + 0.5f}; }
+
+  void Put(const std::string& key, const std::string& group, AssetPtr asset) {
+    manager->RemoveResource(key, group);
+    RESOURCE* r = manager->AddEntry(key, group);
+    r->asset = std::move(asset);
+    r->state = RESOURCE::STATE::SUCCESS;
+  }
+  bool ready() const { return !segments.empty(); }
+  static glm::vec2 ToGrid(glm::vec3 p) { return {p.x + 0.5f, -p.z + 0.5f}; }
 
   Engine engine;
-  WallCollision wc;
-  std::string source;
-  int w = 0, h = 0;
+  ResourceManager* manager = nullptr;
+  WallCollision* wc = nullptr;
+  std::string stage_id;
+  std::string label;
   std::vector<std::pair<glm::vec3, glm::vec3>> segments;
 };
 
@@ -160,17 +161,18 @@ Stage& TheStage() {
 
 void CheckHitNew2(benchmark::State& state, int group_id) {
   Stage& s = TheStage();
+  if (!s.ready()) return state.SkipWithError("the stage could not be built");
   int64_t hits = 0;
   for (auto _ : state) {
     for (const auto& [from, to] : s.segments) {
-      auto hit = s.wc.CheckHit(from, to, group_id);
+      auto hit = s.wc->CheckHit(from, to, group_id);
       hits += hit.has_value();
       benchmark::DoNotOptimize(hit);
     }
   }
   state.SetItemsProcessed(state.iterations() * kSegments);
   state.counters["hits"] = benchmark::Counter(double(hits) / double(state.iterations()));
-  state.SetLabel(s.source);
+  state.SetLabel(s.label);
 }
 
 void BM_CheckHitNew2_StaticWalls(benchmark::State& state) { CheckHitNew2(state, 0); }
@@ -178,10 +180,11 @@ void BM_CheckHitNew2_Everything(benchmark::State& state) { CheckHitNew2(state, -
 
 void BM_ReferenceGridWalk(benchmark::State& state) {
   Stage& s = TheStage();
+  if (!s.ready()) return state.SkipWithError("the stage could not be built");
   int64_t hits = 0;
   for (auto _ : state) {
     for (const auto& [from, to] : s.segments) {
-      auto hit = GridWalk(s.wc.wallBlock2D, s.ToGrid(from), s.ToGrid(to));
+      auto hit = GridWalk(s.wc->wallBlock2D, s.ToGrid(from), s.ToGrid(to));
       hits += hit.has_value();
       benchmark::DoNotOptimize(hit);
     }
