@@ -1,0 +1,80 @@
+// PNG files and the asset-path texture cache.
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/PngTexture.h"
+#include "engine/render/TextureLibrary.h"
+
+#include "RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace heist::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PngTextureTest, RoundTripKeepsChannelsAndRowOrder) {
+  Texture t(2, 2);
+  t.pixels = {255, 0, 0, 255, 0, 255, 0, 128,  // top row: red, half-clear green
+              0, 0, 255, 255, 10, 20, 30, 0};  // bottom row: blue, clear
+  std::string path = OutputPath("roundtrip.png");
+  ASSERT_TRUE(SavePngTexture(path, t));
+  TexturePtr back = LoadPngTexture(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 2);
+  EXPECT_EQ(back->height, 2);
+  EXPECT_EQ(back->pixels, t.pixels);
+  EXPECT_EQ(back->name, path);
+}
+
+TEST(PngTextureTest, UnreadableFilesAreNamedInTheLog) {
+  LogCapture log;
+  std::string garbage = OutputPath("not_a.png");
+  std::ofstream(garbage) << "not an image";
+  EXPECT_FALSE(LoadPngTexture(garbage));
+  EXPECT_FALSE(LoadPngTexture(OutputPath("missing.png")));
+  EXPECT_TRUE(log.Contains("not_a.png"));
+  EXPECT_TRUE(log.Contains("missing.png"));
+  EXPECT_FALSE(SavePngTexture(OutputPath("empty.png"), Texture()));
+}
+
+TEST(TextureLibraryTest, PathsMustStayUnderTheAssetRoot) {
+  struct Case {
+    const char* path;
+    bool ok;
+  };
+  const Case cases[] = {{"ui/button", true}, {"tex", true},        {"", false},      {"../secret", false},
+                        {"/etc/passwd", false}, {"a/../../b", false}, {"a//b", false}, {"a/./b", false},
+                        {"a\\..\\b", false},  {"a/", false}};
+  for (const Case& c : cases) EXPECT_EQ(TextureLibrary::SafeAssetPath(c.path), c.ok) << c.path;
+}
+
+TEST(TextureLibraryTest, LoadsOnceAndReportsAMissingFileOnce) {
+  fs::path root = fs::path(OutputPath("texture_library"));
+  fs::create_directories(root / "ui");
+  Texture t(1, 1);
+  t.pixels = {1, 2, 3, 4};
+  ASSERT_TRUE(SavePngTexture((root / "ui" / "dot.png").string(), t));
+  std::string old_root = Application::assetRoot();
+  Application::SetAssetRoot(root.string());
+  {
+    LogCapture log;
+    TextureLibrary lib;
+    TexturePtr a = lib.Get("ui/dot");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->pixels, t.pixels);
+    EXPECT_EQ(lib.Get("ui/dot"), a);
+    EXPECT_FALSE(lib.Get("ui/none"));
+    EXPECT_FALSE(lib.Get("ui/none"));
+    EXPECT_EQ(log.Count("ui/none"), 1);
+    EXPECT_FALSE(lib.Get("../texture_library/ui/dot"));
+    EXPECT_TRUE(log.Contains("refused asset path"));
+  }
+  Application::SetAssetRoot(old_root);
+}
+
+}  // namespace
+}  // namespace heist::test
