@@ -196,6 +196,10 @@ bool GlDevice::Init() {
   mesh_program_ = Link(header, kMeshVs, kMeshFs, "mesh");
   ui_program_ = Link(header, kUiVs, kUiFs, "ui");
   if (!mesh_program_ || !ui_program_) return false;
+  auto mesh_loc = [&](const char* name) { return glGetUniformLocation(mesh_program_, name); };
+  mesh_u_ = {mesh_loc("u_view_proj"), mesh_loc("u_tex"),       mesh_loc("u_lit"),    mesh_loc("u_light_count"),
+             mesh_loc("u_light_dir"), mesh_loc("u_light_color"), mesh_loc("u_ambient")};
+  ui_u_ = {glGetUniformLocation(ui_program_, "u_screen"), glGetUniformLocation(ui_program_, "u_tex")};
 
   glGenBuffers(1, &instance_vbo_);
   glGenBuffers(1, &ui_vbo_);
@@ -328,13 +332,12 @@ void GlDevice::DrawMeshes(const glm::mat4& view_proj, const Lighting& lights, co
                           const std::vector<MeshBatch>& batches) {
   if (instances.empty()) return;
   glUseProgram(mesh_program_);
-  glUniformMatrix4fv(glGetUniformLocation(mesh_program_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
-  glUniform1i(glGetUniformLocation(mesh_program_, "u_tex"), 0);
-  glUniform1i(glGetUniformLocation(mesh_program_, "u_light_count"), lights.count);
-  glUniform3fv(glGetUniformLocation(mesh_program_, "u_light_dir"), Lighting::kMaxLights, glm::value_ptr(lights.direction[0]));
-  glUniform3fv(glGetUniformLocation(mesh_program_, "u_light_color"), Lighting::kMaxLights, glm::value_ptr(lights.color[0]));
-  glUniform3fv(glGetUniformLocation(mesh_program_, "u_ambient"), 1, glm::value_ptr(lights.ambient));
-  GLint lit_loc = glGetUniformLocation(mesh_program_, "u_lit");
+  glUniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+  glUniform1i(mesh_u_.tex, 0);
+  glUniform1i(mesh_u_.light_count, lights.count);
+  glUniform3fv(mesh_u_.light_dir, Lighting::kMaxLights, glm::value_ptr(lights.direction[0]));
+  glUniform3fv(mesh_u_.light_color, Lighting::kMaxLights, glm::value_ptr(lights.color[0]));
+  glUniform3fv(mesh_u_.ambient, 1, glm::value_ptr(lights.ambient));
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
@@ -363,7 +366,7 @@ void GlDevice::DrawMeshes(const glm::mat4& view_proj, const Lighting& lights, co
     glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, tiling)));
 
     glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-    glUniform1i(lit_loc, b.lit ? 1 : 0);
+    glUniform1i(mesh_u_.lit, b.lit ? 1 : 0);
     if (b.blend) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -390,8 +393,8 @@ void GlDevice::DrawMeshes(const glm::mat4& view_proj, const Lighting& lights, co
 void GlDevice::DrawUi(int width, int height, const std::vector<UiVertex>& vertices, const std::vector<UiBatch>& batches) {
   if (vertices.empty()) return;
   glUseProgram(ui_program_);
-  glUniform2f(glGetUniformLocation(ui_program_, "u_screen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(glGetUniformLocation(ui_program_, "u_tex"), 0);
+  glUniform2f(ui_u_.screen, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(ui_u_.tex, 0);
   glBindVertexArray(ui_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),

@@ -107,6 +107,12 @@ class GlDevice {
   void Upload(GpuTexture& g, const Texture& tex);
 
   unsigned mesh_program_ = 0, ui_program_ = 0;
+  struct MeshUniforms {
+    int view_proj = -1, tex = -1, lit = -1, light_count = -1, light_dir = -1, light_color = -1, ambient = -1;
+  } mesh_u_;
+  struct UiUniforms {
+    int screen = -1, tex = -1;
+  } ui_u_;
   unsigned instance_vbo_ = 0, ui_vao_ = 0, ui_vbo_ = 0;
   unsigned white_ = 0, repeat_sampler_ = 0, clamp_sampler_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
