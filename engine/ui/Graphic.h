@@ -1,7 +1,8 @@
 #pragma once
 // Base of everything the UI draws (Image, RawImage, Text): a colour, a tint
 // that selectables set while pressed or disabled, and whether UI ray casts
-// can hit it. The rectangle is the object's RectTransform.
+// can hit it. The rectangle is the object's RectTransform; an object without
+// one fills its parent's rectangle.
 //
 // Prefab fields common to every graphic: "color" ([r, g, b, a], 0..1,
 // default white; Text defaults to dark grey), "raycast_target" (bool, true:

@@ -9,7 +9,10 @@
 //   "pivot"                     [x, y] fraction of the own rectangle, [0.5, 0.5]
 //   "anchored_position"         [x, y] pivot offset from the anchor point, [0, 0]
 //   "size_delta"                [x, y] size beyond the anchored span, [100, 100]
-// Scale and rotation are the object's Transform ("scale" of the node).
+// Scale and rotation are the object's Transform ("scale" of the node); the
+// node's "position" x and y give way to the anchored placement when the
+// object first wakes (z is kept). Screen rectangles are axis-aligned boxes
+// around rotated corners.
 //
 // The pivot's place is kept in the Transform's local position (parent pivot
 // at the origin), so Transform::position() of a UI object under an

@@ -3,15 +3,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 namespace heist {
 namespace {
@@ -36,43 +42,87 @@ void FindCanvases(GameObject& obj, std::vector<Canvas*>& out) {
   for (const auto& child : obj.transform().children()) FindCanvases(*child, out);
 }
 
+enum class Part { Other, Rect, Graphic, Group, Canvas };
+
+// Exact types first: the walk runs for every ray cast a screen makes, and
+// dynamic_cast over every component of every node was most of its cost.
+Part Classify(const Component* c) {
+  const std::type_info& t = typeid(*c);
+  if (t == typeid(RectTransform)) return Part::Rect;
+  if (t == typeid(Image) || t == typeid(Text) || t == typeid(RawImage)) return Part::Graphic;
+  if (t == typeid(Button) || t == typeid(Dropdown)) return Part::Other;
+  if (t == typeid(CanvasGroup)) return Part::Group;
+  if (t == typeid(Canvas)) return Part::Canvas;
+  if (dynamic_cast<const Graphic*>(c)) return Part::Graphic;
+  if (dynamic_cast<const RectTransform*>(c)) return Part::Rect;
+  if (dynamic_cast<const CanvasGroup*>(c)) return Part::Group;
+  if (dynamic_cast<const Canvas*>(c)) return Part::Canvas;
+  return Part::Other;
+}
+
+// One pass over every node below a root canvas, each component looked at once.
 struct Walk {
   Canvas* canvas;
   std::vector<UiElement>& out;
 
-  void Node(GameObject& obj, const glm::mat4& m, const UiFrame& frame, float alpha, bool blocks) {
-    for (CanvasGroup* g : Groups(obj)) {
-      alpha *= g->alpha;
-      blocks = blocks && g->blocksRaycasts;
+  void Node(GameObject& obj, const glm::mat4& parent_m, const UiFrame& parent_frame, float alpha, bool blocks) {
+    bool root = &obj == canvas->gameObject();
+    RectTransform* rt = nullptr;
+    size_t first = out.size();
+    for (const auto& comp : obj.components()) {
+      Component* c = comp.get();
+      if (c->destroyed()) continue;
+      switch (Classify(c)) {
+        case Part::Rect:
+          if (!rt) rt = static_cast<RectTransform*>(c);
+          break;
+        case Part::Graphic:
+          // Rectangles are filled in below, once the node is placed.
+          if (c->enabled()) {
+            UiElement e;
+            e.graphic = static_cast<Graphic*>(c);
+            e.canvas = canvas;
+            out.push_back(e);
+          }
+          break;
+        case Part::Group:
+          if (auto* g = static_cast<CanvasGroup*>(c); g->enabled()) {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+          }
+          break;
+        case Part::Canvas:
+          // A canvas below the root is laid out as part of it; disabled, it hides its subtree.
+          if (!root && !c->enabled()) {
+            out.resize(first);
+            return;
+          }
+          break;
+        case Part::Other: break;
+      }
     }
-    std::vector<Graphic*> graphics;
-    obj.GetComponents(graphics);
-    for (Graphic* g : graphics) {
-      if (!g->enabled()) continue;
-      UiElement e;
-      e.graphic = g;
-      e.canvas = canvas;
-      e.screen = ScreenBox(m, frame.rect());
-      e.alpha = alpha;
-      e.pixelScale = glm::length(glm::vec3(m[1]));
-      e.blocksRaycasts = blocks;
-      out.push_back(e);
+    UiFrame frame = parent_frame;  // without a RectTransform a node fills its parent
+    glm::mat4 m;
+    if (root) {
+      frame = canvas->frame();
+      m = canvas->screenMatrix();
+    } else {
+      if (rt) {
+        rt->Place(parent_frame);
+        frame = rt->FrameIn(parent_frame);
+      }
+      m = parent_m * LocalMatrix(obj.transform());
     }
-    for (const auto& child : obj.transform().children()) {
-      GameObject& c = *child;
-      if (!c.activeInHierarchy() || c.destroyed()) continue;
-      if (Canvas* nested = c.GetComponent<Canvas>(); nested && !nested->enabled()) continue;
-      UiFrame cf = UiTree::Advance(c, frame);
-      Node(c, m * LocalMatrix(c.transform()), cf, alpha, blocks);
+    UiRect box = ScreenBox(m, frame.rect());
+    float pixel_scale = glm::length(glm::vec3(m[1]));
+    for (size_t i = first; i < out.size(); ++i) {
+      out[i].screen = box;
+      out[i].alpha = alpha;
+      out[i].pixelScale = pixel_scale;
+      out[i].blocksRaycasts = blocks;
     }
-  }
-
-  static std::vector<CanvasGroup*> Groups(const GameObject& obj) {
-    std::vector<CanvasGroup*> all, on;
-    obj.GetComponents(all);
-    for (CanvasGroup* g : all)
-      if (g->enabled()) on.push_back(g);
-    return on;
+    for (const auto& child : obj.transform().children())
+      if (child->activeInHierarchy() && !child->destroyed()) Node(*child, m, frame, alpha, blocks);
   }
 
   static UiRect ScreenBox(const glm::mat4& m, const UiRect& r) {
@@ -101,7 +151,7 @@ void UiTree::Collect(Engine& engine, std::vector<UiElement>& out) {
   out.clear();
   for (Canvas* c : Canvases(engine)) {
     c->Place();
-    Walk{c, out}.Node(*c->gameObject(), c->screenMatrix(), c->frame(), 1.0f, true);
+    Walk{c, out}.Node(*c->gameObject(), glm::mat4(1.0f), UiFrame{}, 1.0f, true);
   }
 }
 

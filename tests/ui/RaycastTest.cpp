@@ -59,6 +59,10 @@ const RayCase kRayCases[] = {
     {"destroyed_this_frame", [](RaycastTest& t) { t.engine.Destroy(t.front->gameObject()); }, {"Back"}},
     {"front_moved_first_in_hierarchy", [](RaycastTest& t) { t.group->transform().SetAsFirstSibling(); },
      {"Back", "Front"}},
+    {"nested_canvas_is_part_of_the_root", [](RaycastTest& t) { t.group->AddComponent<Canvas>()->sortOrder = -9; },
+     {"Front", "Back"}},
+    {"disabled_nested_canvas_hides_its_subtree",
+     [](RaycastTest& t) { t.group->AddComponent<Canvas>()->SetEnabled(false); }, {"Back"}},
     {"disabled_canvas", [](RaycastTest& t) { t.canvas->GetComponent<Canvas>()->SetEnabled(false); }, {}},
 };
 
