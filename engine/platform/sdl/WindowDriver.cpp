@@ -1,3 +1,4 @@
+#include "engine/audio/sdl_mixer/SdlMixerBackend.h"
 #include "engine/platform/sdl/WindowDriver.h"
 
 #include "engine/core/Application.h"
@@ -67,6 +68,9 @@ long WindowDriver::Run(Engine& engine) {
   wo.width = options_.window_width;
   wo.height = options_.window_height;
   if (!window.Open(wo)) return -1;
+  // Sound plays through the mixer when a device opens; otherwise sources
+  // fall back to the silent recording backend.
+  if (auto audio = CreateSdlMixerBackend()) engine.SetService<AudioBackend>(audio);
 
   long frame = 0;
   {
