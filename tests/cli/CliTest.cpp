@@ -1,4 +1,6 @@
 // Black-box runs of the heist binary.
+#include "support/RunHeist.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,23 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
-
-RunResult Heist(const std::string& args) {
-  std::string cmd = std::string(HEIST_BINARY) + " " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using heist::test::Heist;
+using heist::test::RunResult;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p);

@@ -1,6 +1,8 @@
 // The "MapCheck" developer scene, run as a player would start it.
 #include "engine/render/PngTexture.h"
 
+#include "support/RunHeist.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,23 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult Heist(const std::string& args) {
-  std::string cmd = std::string(HEIST_BINARY) + " " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using test::Heist;
+using test::RunResult;
 
 class MapCheckSceneTest : public ::testing::Test {
  protected:

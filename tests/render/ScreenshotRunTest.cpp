@@ -7,6 +7,8 @@
 
 #include "RenderFixture.h"
 
+#include "support/RunHeist.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,25 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult Heist(const std::string& args) {
-  // The offscreen driver unless the caller's environment chose another.
-  std::string cmd = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy " + std::string(HEIST_BINARY) +
-                    " " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
 
 constexpr const char* kScene = R"({"roots": [
   {"name": "Camera", "position": [0, 5, -8], "rotation": [32, 0, 0],
