@@ -44,8 +44,17 @@ void UiEventSystem::Process() {
     case Pointer::None:
       if (!in.touches.empty()) {
         const Touch& t = in.touches.front();
-        // A touch already held when the UI appeared is not a press.
-        if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Ended) return;
+        // A touch already held when the UI appeared is not a press, nor is
+        // its end a tap.
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+          stale_finger_ = t.fingerId;
+          return;
+        }
+        if (t.phase == TouchPhase::Ended && t.fingerId == stale_finger_) {
+          stale_finger_ = -1;
+          return;
+        }
+        stale_finger_ = -1;
         pointer_ = Pointer::Touch;
         finger_ = t.fingerId;
         last_pos_ = t.position;
@@ -60,6 +69,12 @@ void UiEventSystem::Process() {
     case Pointer::Touch: {
       auto it = std::find_if(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.fingerId == finger_; });
       if (it == in.touches.end()) return Release(last_pos_);
+      if (it->phase == TouchPhase::Began) {
+        // Lifted and put down again within one frame: two presses.
+        Release(last_pos_);
+        pointer_ = Pointer::Touch;
+        Press(it->position);
+      }
       last_pos_ = it->position;
       if (it->phase == TouchPhase::Ended) Release(it->position);
       return;

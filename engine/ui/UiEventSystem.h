@@ -42,6 +42,7 @@ class UiEventSystem {
   Engine& engine_;
   Pointer pointer_ = Pointer::None;
   int finger_ = 0;
+  int stale_finger_ = -1;  // held since before we saw it go down
   glm::vec2 last_pos_{0.0f};
   Selectable* pressed_ = nullptr;
 };

@@ -200,12 +200,11 @@ glm::mat4 UiTree::ScreenMatrix(const GameObject& obj) {
 }
 
 bool UiTree::GroupsInteractable(const GameObject& obj) {
-  for (const Transform* t = &obj.transform(); t; t = t->parent()) {
-    std::vector<CanvasGroup*> groups;
-    t->gameObject().GetComponents(groups);
-    for (CanvasGroup* g : groups)
-      if (g->enabled() && !g->interactable) return false;
-  }
+  // Every selectable asks this every frame for its tint: no allocations.
+  for (const Transform* t = &obj.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyed() && !g->interactable)
+        return false;
   return true;
 }
 

@@ -102,17 +102,36 @@ TEST_F(ButtonTest, TapWithinOneFrameClicks) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonTest, AFingerAlreadyDownWhenTheUiAppearsIsNotAPress) {
-  Step({TouchDown(kOn)});  // nothing pressed yet: the UI is hidden
-  EXPECT_EQ(engine.Service<UiEventSystem>()->pressed(), button);
-  Step({TouchUp(kOn)});
-  clicks = 0;
-  canvas->SetActive(false);
+TEST_F(ButtonTest, LiftAndTouchAgainWithinOneFrameIsTwoPresses) {
   Step({TouchDown(kOn)});
-  canvas->SetActive(true);
-  Step();
+  Step({TouchUp(kOn), TouchDown(kOn)});
+  EXPECT_EQ(clicks, 1);
   Step({TouchUp(kOn)});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST(UiEventSystemTest, AFingerAlreadyDownWhenTheUiAppearsIsNotAPress) {
+  Engine engine;
+  engine.input().SetScreen(1080, 1920);
+  auto step = [&](std::vector<InputEvent> events) {
+    engine.input().BeginFrame();
+    for (const auto& e : events) InputScript::ApplyEvent(e, engine.input());
+    engine.Frame(1.0f / 60.0f);
+  };
+  step({UiFixture::TouchDown(kOn)});  // no UI yet
+  GameObject* canvas = engine.CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* obj = engine.CreateGameObject("Button", &canvas->transform());
+  obj->AddComponent<RectTransform>()->sizeDelta = {300, 300};
+  obj->AddComponent<Image>();
+  int clicks = 0;
+  obj->AddComponent<Button>()->AddListener([&] { ++clicks; });
+  step({});
+  step({UiFixture::TouchUp(kOn)});
   EXPECT_EQ(clicks, 0);
+  step({UiFixture::TouchDown(kOn)});
+  step({UiFixture::TouchUp(kOn)});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ButtonTest, UpdateSeesTheClickInTheSameFrame) {
