@@ -40,6 +40,13 @@ Selectable* UiEventSystem::TopSelectable(const glm::vec2& pos) {
 
 void UiEventSystem::Process() {
   const Input& in = engine_.input();
+  glm::ivec2 screen(in.screenWidth, in.screenHeight);
+  if (screen != last_screen_) {
+    // Re-place every rectangle now, so Update reads positions for the new size.
+    last_screen_ = screen;
+    std::vector<UiElement> placed;
+    UiTree::Collect(engine_, placed);
+  }
   switch (pointer_) {
     case Pointer::None:
       if (!in.touches.empty()) {

@@ -8,7 +8,9 @@
 // without touches, mouse button 0. Only one pointer is followed at a time.
 // A press goes to the selectable owning the topmost ray-cast target under
 // it; the release clicks that selectable if the topmost target under the
-// release belongs to it too and it is interactable then.
+// release belongs to it too and it is interactable then. When the screen
+// size changes, every UI rectangle is placed again before Update.
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
 
 namespace heist {
@@ -44,6 +46,7 @@ class UiEventSystem {
   int finger_ = 0;
   int stale_finger_ = -1;  // held since before we saw it go down
   glm::vec2 last_pos_{0.0f};
+  glm::ivec2 last_screen_{-1, -1};
   Selectable* pressed_ = nullptr;
 };
 

@@ -107,6 +107,15 @@ TEST_F(RectTest, ScreenResizeKeepsAnchoredPosition) {
   EXPECT_EQ(rt->screenRect().max, glm::vec2(530, 945));
 }
 
+TEST_F(RectTest, UpdateReadsPositionsForANewScreenSize) {
+  RectTransform* rt = MakeRect("Corner", MakeCanvas(), {-50, 0}, {100, 100}, {1, 0.5f});
+  Step();
+  EXPECT_EQ(rt->transform()->position().x, 1030.0f);
+  engine.input().SetScreen(1440, 1920);
+  Step();
+  EXPECT_EQ(rt->transform()->position().x, 1390.0f);  // placed before anyone asked
+}
+
 TEST_F(RectTest, MovingTheTransformMovesTheRectangle) {
   // Screen code places a knob at its base's position plus an offset in pixels.
   engine.input().SetScreen(540, 960);
