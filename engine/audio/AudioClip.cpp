@@ -95,19 +95,19 @@ std::optional<OggInfo> ReadOggInfo(const std::vector<uint8_t>& b, std::string& e
 // WAV through SDL's parser (no audio device needed), converted to 16-bit.
 bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& out, int& channels, int& frequency,
                std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav_format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav_format, &buf, &len)) {
     error = fmt::format("not a readable WAV file: {}", SDL_GetError());
     return false;
   }
-  channels = std::min<int>(spec.channels, 2);
-  frequency = spec.freq;
+  channels = std::min<int>(wav_format.channels, 2);
+  frequency = wav_format.freq;
   SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                static_cast<Uint8>(channels), spec.freq);
+  int built = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS,
+                                static_cast<Uint8>(channels), wav_format.freq);
   if (built < 0) {
     error = fmt::format("unsupported WAV sample format: {}", SDL_GetError());
     SDL_FreeWAV(buf);

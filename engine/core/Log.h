@@ -43,7 +43,7 @@ class Log {
   static void Error(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
   }
-  // The game's plain debug log (the spec'd developer messages), level Info.
+  // The game's fixed developer messages, written as they are, level Info.
   static void Debug(std::string_view text) { Write(LogLevel::Info, text); }
 };
 
