@@ -249,8 +249,7 @@ void Engine::FlushDestroyed() {
       if (obj->destroyed()) continue;  // goes with its object below
       SleepComponent(c);
       if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
-      auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(obj->components());
-      std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+      obj->RemoveComponent(c);
     }
 
     auto objs = std::move(pending_destroy_);

@@ -34,6 +34,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return c;
 }
 
+void GameObject::RemoveComponent(Component* component) {
+  std::erase_if(components_, [&](const auto& p) { return p.get() == component; });
+}
+
 void GameObject::UpdateActiveState() {
   const Transform* p = transform_.parent();
   bool now = active_self_ && !destroyed_ &&

@@ -73,6 +73,7 @@ class GameObject {
   void UpdateActiveState();  // recomputes activeInHierarchy and sends the hooks
   void MarkDestroyed();      // this object, its components and its subtree
   void SetScene(Scene* scene) { scene_ = scene; }
+  void RemoveComponent(Component* component);  // frees it; hooks are the caller's
   bool IsTemplate() const;   // not under any scene
 
  private:
