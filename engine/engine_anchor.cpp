@@ -1,1 +1,0 @@
-// Keeps heist_engine non-empty while its folders fill.
