@@ -30,7 +30,10 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 std::string FirstScene(const std::string& requested) {
   if (!requested.empty()) return requested;
-  if (heist::SceneManager::Exists("NUVSplash")) return "NUVSplash";
+  // The splash starts the game once it exists; until then a launch shows
+  // the first stage's maze rather than an empty window.
+  for (const char* name : {"NUVSplash", "MapCheck"})
+    if (heist::SceneManager::Exists(name)) return name;
   return "";
 }
 
