@@ -27,7 +27,9 @@ const std::array<const char*, GameStageConfig::kStageCount> GameStageConfig::sta
     "034",  "082",  "052",  "054",  "136",  "035",  "104",  "116",  "122",  "112",
 };
 
-GameStageConfig::GameStageConfig() = default;
+// The wall collision answers to its owner from the moment both exist, so a
+// query made before the first frame already sees this component's mode.
+GameStageConfig::GameStageConfig() { InstallWallModeSource(); }
 
 GameStageConfig::GameStageConfig(const GameStageConfig& other)
     : ComponentOf(other),
@@ -40,11 +42,16 @@ GameStageConfig::GameStageConfig(const GameStageConfig& other)
       chase_enable(other.chase_enable),
       no_dead(other.no_dead),
       enemy_speed(other.enemy_speed),
-      check_wall_line(other.check_wall_line) {}
+      check_wall_line(other.check_wall_line) {
+  InstallWallModeSource();
+}
+
+void GameStageConfig::InstallWallModeSource() {
+  wall_collision->parent = [this] { return WallModeValue(); };
+}
 
 void GameStageConfig::Start() {
   check_wall_line = WALL_MODE::NEW2;
-  wall_collision->parent = [this] { return WallModeValue(); };
 }
 
 void GameStageConfig::LoadFields(JsonFields& f) {

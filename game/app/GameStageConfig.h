@@ -39,7 +39,7 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
   static constexpr const char* kDataVersionFile = "dataversion";
 
   GameStageConfig();
-  // A copy gets its own, empty wall-collision object.
+  // A copy gets its own, empty wall-collision object, answering to the copy.
   GameStageConfig(const GameStageConfig& other);
 
   void Start() override;
@@ -90,6 +90,7 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
   WALL_MODE check_wall_line = WALL_MODE::LIGHT;
 
  private:
+  void InstallWallModeSource();
   // -1 when the file is absent, empty or not an integer.
   static int ReadIndexFile(const char* name);
   static void WriteIndexFile(const char* name, int value);

@@ -210,7 +210,8 @@ TEST(StageConfigTest, NamesModesAndTheOwnedWallCollision) {
   auto* c = app->AddComponent<GameStageConfig>();
   EXPECT_EQ(c->check_wall_line, GameStageConfig::WALL_MODE::LIGHT);
   ASSERT_TRUE(c->wall_collision);
-  EXPECT_EQ(c->wall_collision->GetMode(), WallCollision::MODE::NONE);  // no parent yet
+  // Created with the component and answering to it before its first frame.
+  EXPECT_EQ(c->wall_collision->GetMode(), WallCollision::MODE::LIGHT);
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(c->check_wall_line, GameStageConfig::WALL_MODE::NEW2);
   EXPECT_EQ(c->wall_collision->GetMode(), WallCollision::MODE::NEW2);
@@ -229,6 +230,8 @@ TEST(StageConfigTest, NamesModesAndTheOwnedWallCollision) {
   auto* c2 = copy->GetComponent<GameStageConfig>();
   ASSERT_TRUE(c2->wall_collision);
   EXPECT_NE(c2->wall_collision.get(), c->wall_collision.get());
+  c2->check_wall_line = GameStageConfig::WALL_MODE::NEW;
+  EXPECT_EQ(c2->wall_collision->GetMode(), WallCollision::MODE::NEW);  // before its start too
   engine.Frame(1.0f / 60.0f);
   c2->check_wall_line = GameStageConfig::WALL_MODE::LIGHT;
   EXPECT_EQ(c2->wall_collision->GetMode(), WallCollision::MODE::LIGHT);
