@@ -68,7 +68,8 @@ class WallMap {
 }  // namespace
 
 int32_t MapDataManager::FLOORDATA::At(int iw, int ih) const {
-  if (iw < 0 || iw >= w || ih < 0 || ih >= h) return -1;
+  // A grid put together by hand may claim more rows than it holds.
+  if (iw < 0 || iw >= w || ih < 0 || ih >= h || ih >= static_cast<int>(data.size())) return -1;
   const auto& row = data[static_cast<size_t>(ih)];
   return iw < static_cast<int>(row.size()) ? row[static_cast<size_t>(iw)] : -1;
 }

@@ -184,6 +184,21 @@ TEST(PlanTest, InnerCornerWinsOverStraightWall) {
               cases[i].piece);
 }
 
+// A grid assembled by hand rather than parsed may claim more rows than it
+// holds; the missing rows read as void instead of memory past the rows.
+TEST(PlanTest, RowsAGridClaimsButLacksReadAsVoid) {
+  FLOORDATA f;
+  f.w = 2;
+  f.h = 40;
+  f.data = {{0, 1}};
+  EXPECT_EQ(f.At(0, 0), 0);
+  EXPECT_EQ(f.At(1, 0), 1);
+  for (int ih = 1; ih < f.h; ++ih) EXPECT_EQ(f.At(0, ih), -1) << ih;
+  auto plan = MapDataManager::PlanFloor(f);
+  EXPECT_EQ(PieceAt(plan, 0, 0), "w0001@180");
+  EXPECT_EQ(PieceAt(plan, 0, 1), "");
+}
+
 TEST(PlanTest, VoidCellsGetNothingAndAreNoWall) {
   auto plan = MapDataManager::PlanFloor(Grid({"-1,0", "1,1"}));
   EXPECT_EQ(PieceAt(plan, 0, 0), "");
