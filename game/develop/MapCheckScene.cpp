@@ -117,18 +117,26 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
 
   void MarkLayout(StageInfo& info) {
     std::map<std::string, int> groups;
+    int markers = 0;
     info.NodeCheck([&](Transform* node, const std::string& name, const std::string& parent) {
-      if (parent.empty()) {
-        if (name == "CameraCenter") groups[name] += 1;
+      // The camera centre is one thing wherever a layout puts it: as a group
+      // of its own or inside another group.
+      if (name == "CameraCenter") {
+        groups[name] += 1;
+        Mark(node->position(), name);
+        ++markers;
         return;
       }
+      if (parent.empty()) return;
       groups[parent] += 1;
-      if (parent == "Start" && name != "CameraCenter") return;
-      Mark(node->position(), parent == "Start" ? std::string("CameraCenter") : parent);
+      if (parent == "Start" || parent == "Key") return;  // these groups place nothing
+      Mark(node->position(), parent);
+      ++markers;
     });
     std::string summary;
     for (const auto& [group, count] : groups) summary += fmt::format(" {} {}", group, count);
-    Log::Info("MapCheck: layout of {}:{}", stage_id_, info.layout_missing ? " missing" : summary);
+    if (info.layout_missing) summary = " missing";
+    Log::Info("MapCheck: layout of {}:{}; {} markers", stage_id_, summary, markers);
   }
 
   void Mark(const glm::vec3& pos, const std::string& group) {

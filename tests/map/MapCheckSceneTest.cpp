@@ -52,6 +52,24 @@ TEST_F(MapCheckSceneTest, ScreenshotShowsWallsAndFloor) {
   EXPECT_GT(floor, total / 10) << "floor pixels";
 }
 
+// A camera centre is marked and counted as one whether the layout holds it
+// as a group (X003) or inside the "Start" group (X008).
+TEST_F(MapCheckSceneTest, CameraCentreIsMarkedAtEitherLevel) {
+  struct Case {
+    const char* stage;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"X003", "MapCheck: layout of X003: CameraCenter 1 Heavy 1 Npc 2 Start 1 Treasure 2; 6 markers"},
+      {"X008", "MapCheck: layout of X008: Anim 1 CameraCenter 1 Move 2 Npc 2 Start 1 Treasure 2; 8 markers"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Heist(Common() + " --stage " + c.stage + " --frames 5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(MapCheckSceneTest, UnknownStageIsReportedAndTheRunGoesOn) {
   RunResult r = Heist(Common() + " --stage Q404 --frames 5");
   EXPECT_EQ(r.status, 0) << r.output;
