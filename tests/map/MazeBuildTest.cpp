@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <functional>
 
 namespace heist {
 namespace {
@@ -58,6 +59,37 @@ TEST_F(MazeBuildTest, EveryStageOfTheFirstTenBuildsAPortraitMazeWithOneStart) {
       for (int iw = 0; iw < f.w; ++iw) EXPECT_EQ(Collision().wallBlock2D.At(iw, ih), f.At(iw, ih) == 0);
     TearDownStage();
     EXPECT_EQ(Wall()->childCount(), 0);
+    engine.Frame(1.0f / 60.0f);
+  }
+}
+
+// The wall pieces' trim strips mark the faces a piece shows to the floor, so
+// they tell whether each model is built for its rotation rule: every strip
+// must lie in a wall cell, against a face whose other side is floor.
+TEST_F(MazeBuildTest, WallTrimsFaceTheFloorOnEveryStage) {
+  for (const char* id : kFirstTen) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(map->CreateMap(id));
+    const auto& f = *data->current_floor_data;
+    int strips = 0;
+    std::function<void(Transform*)> visit = [&](Transform* t) {
+      if (t->gameObject().name().rfind("edge", 0) == 0) {
+        ++strips;
+        glm::vec3 p = t->position();
+        float col = p.x, row = -p.z;
+        int iw = static_cast<int>(std::lround(col)), ih = static_cast<int>(std::lround(row));
+        float dc = col - iw, dr = row - ih;
+        int nw = iw, nh = ih;
+        (std::abs(dc) > std::abs(dr) ? nw : nh) += (std::abs(dc) > std::abs(dr) ? dc : dr) > 0 ? 1 : -1;
+        std::string where = t->parent()->gameObject().name() + "/" + t->gameObject().name();
+        EXPECT_EQ(f.At(iw, ih), 0) << where << " is not in a wall cell";
+        EXPECT_GT(f.At(nw, nh), 0) << where << " faces " << nw << "," << nh << ", which is not floor";
+      }
+      for (const auto& c : t->children()) visit(&c->transform());
+    };
+    visit(Wall());
+    EXPECT_GT(strips, 20);
+    TearDownStage();
     engine.Frame(1.0f / 60.0f);
   }
 }
