@@ -25,6 +25,10 @@ class TestServer {
   void Start() {
     port_ = http.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { http.listen_after_bind(); });
+    // stop() is ignored until the listen loop runs; a server stopped before
+    // that would keep its thread in accept() and hang the destructor.
+    for (int i = 0; i < 5000 && port_ > 0 && !http.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TestServer() {
     Release();

@@ -238,6 +238,21 @@ TEST(WebTextureTest, DecodeKeepsTheTopRowFirstAndRgbaOrder) {
   EXPECT_TRUE(std::equal(bottom, bottom + 4, t->pixels.begin() + 3 * 4));  // second row
 }
 
+// A server that is stopped before its listen loop runs never stops; the
+// fixtures rely on Start() returning only once it listens.
+TEST(TestServerTest, ListensWhenStartReturnsAndStopsRightAway) {
+  for (int i = 0; i < 20; ++i) {
+    nettest::TestServer server;
+    server.Start();
+    const bool listening = server.http.is_running();
+    EXPECT_TRUE(listening) << "round " << i;
+    // Keeps a failure here from hanging the run in the destructor.
+    for (int n = 0; n < 5000 && !server.http.is_running(); ++n)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!listening) break;
+  }
+}
+
 TEST(WebRequestTest, EncodeFormEscapesReservedBytes) {
   EXPECT_EQ(WebRequest::EncodeForm({}), "");
   EXPECT_EQ(WebRequest::EncodeForm({{"a", "1"}, {"b c", "x y~_.-"}}), "a=1&b+c=x+y~_.-");
