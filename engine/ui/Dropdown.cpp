@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -54,13 +55,33 @@ void Dropdown::RefreshShownValue() {
   if (Text* t = CaptionText()) t->text = options.empty() ? std::string() : options[static_cast<size_t>(Clamp(value_))];
 }
 
+namespace {
+
+// Compares addresses only, so a freed object is never touched.
+bool InTree(const GameObject& root, const GameObject* obj) {
+  if (&root == obj) return true;
+  for (const auto& child : root.transform().children())
+    if (InTree(*child, obj)) return true;
+  return false;
+}
+
+bool InScenes(Engine& engine, const GameObject* obj) {
+  for (const auto& s : engine.scenes().scenes())
+    for (const auto& r : s->roots())
+      if (InTree(*r, obj)) return true;
+  for (const auto& r : engine.scenes().persistentScene().roots())
+    if (InTree(*r, obj)) return true;
+  return false;
+}
+
+}  // namespace
+
 GameObject* Dropdown::Alive(GameObject* obj) const {
-  if (!obj) return nullptr;
-  Canvas* canvas = UiTree::RootCanvasOf(*gameObject());
-  if (!canvas) return nullptr;
-  for (const auto& child : canvas->transform()->children())
-    if (child.get() == obj && !obj->destroyed()) return obj;
-  return nullptr;
+  // Searched for everywhere, not only under this dropdown's canvas: moved
+  // to another canvas, the dropdown must still find and close the list it
+  // opened, whose listeners point back at it.
+  if (!obj || !gameObject() || !InScenes(engine(), obj) || obj->destroyed()) return nullptr;
+  return obj;
 }
 
 bool Dropdown::isExpanded() const { return list() != nullptr; }

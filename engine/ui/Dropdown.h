@@ -65,8 +65,8 @@ class Dropdown : public ComponentOf<Dropdown, Selectable> {
   };
   int Clamp(int v) const;
   Text* CaptionText() const;
-  // `obj` if it is still a child of this dropdown's canvas, else none. The
-  // list lives outside the dropdown, so it may have been cleared away.
+  // `obj` if it is still in a scene and not destroyed, else none. The list
+  // lives outside the dropdown, so it may have been cleared away.
   GameObject* Alive(GameObject* obj) const;
   GameObject* AddItem(GameObject& list, int index, float height, float font_size);
 

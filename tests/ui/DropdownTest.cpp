@@ -54,6 +54,27 @@ TEST_F(DropdownTest, ClickOutsideClosesWithoutAChange) {
   EXPECT_EQ(canvas->transform().childCount(), 1);
 }
 
+TEST_F(DropdownTest, MovedToAnotherCanvasWhileOpenItStillClosesItsList) {
+  GameObject* other = MakeCanvas("Other", 1);
+  Tap(kBox);
+  ASSERT_TRUE(dropdown->isExpanded());
+  dropdown->gameObject()->transform().SetParent(&other->transform());
+  EXPECT_TRUE(dropdown->isExpanded());
+  dropdown->Hide();
+  Step();
+  // The blocker would otherwise keep eating every tap on the first canvas.
+  EXPECT_EQ(canvas->transform().childCount(), 0);
+  EXPECT_EQ(HitNames({100, 1800}), std::vector<std::string>{});
+  // And destroying the dropdown leaves no listener that points at it.
+  Tap({540, 960});
+  ASSERT_TRUE(dropdown->isExpanded());
+  dropdown->gameObject()->transform().SetParent(&canvas->transform());
+  engine.Destroy(dropdown->gameObject());
+  Step();
+  EXPECT_EQ(canvas->transform().childCount(), 0);
+  EXPECT_EQ(other->transform().childCount(), 0);
+}
+
 TEST_F(DropdownTest, ChoosingTheCurrentValueDoesNotNotify) {
   Tap(kBox);
   Tap(ItemAt(0));
