@@ -4,6 +4,8 @@
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 
@@ -45,8 +47,18 @@ void AudioSource::SetVolume(float volume) {
   if (voice_ && gameObject()) Backend().SetVolume(voice_, volume_);
 }
 
+bool AudioSource::Playable() const {
+  if (isActiveAndEnabled()) return true;
+  // Nothing would ever stop it: OnDisable has run already.
+  if (!warned_)
+    Log::Warning("audio source on '{}': cannot play while it is disabled",
+                 gameObject() ? gameObject()->name() : std::string("?"));
+  warned_ = true;
+  return false;
+}
+
 void AudioSource::Play() {
-  if (!gameObject()) return;
+  if (!Playable()) return;
   AudioBackend& b = Backend();
   if (voice_) b.Stop(voice_);
   voice_ = clip_ ? b.Play(clip_, volume_, loop) : 0;
@@ -87,7 +99,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume_scale) {
-  if (!clip || !gameObject()) return;
+  if (!clip || !Playable()) return;
   AudioBackend& b = Backend();
   std::erase_if(one_shots_, [&](int v) { return !b.IsPlaying(v) && !b.IsPaused(v); });
   if (int v = b.Play(clip, std::clamp(volume_ * volume_scale, 0.0f, 1.0f), false)) one_shots_.push_back(v);

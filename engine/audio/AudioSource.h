@@ -4,7 +4,8 @@
 // and volume, plus overlapping one-shots. Pause, UnPause and Stop act on the
 // main clip and the one-shots alike; a one-shot keeps the volume it started
 // with, while SetVolume changes the main clip at once (fades rely on it).
-// Disabling the source or its object stops it.
+// Disabling the source or its object stops it, and a disabled source (or
+// one on an inactive object) does not play: nothing would stop it later.
 //
 // Prefab fields: "clip" (asset path without extension, loaded in Awake),
 // "loop", "volume", "playOnAwake".
@@ -37,7 +38,8 @@ class AudioSource : public ComponentOf<AudioSource> {
   float volume() const { return volume_; }
   void SetVolume(float volume);
 
-  // Starts the clip from its beginning (nothing without a clip).
+  // Starts the clip from its beginning (nothing without a clip, or while
+  // the source is not active and enabled: one warning per source).
   void Play();
   void Pause();
   // Continues what Pause stopped, where it stopped.
@@ -56,6 +58,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
  private:
   AudioBackend& Backend() const;
+  bool Playable() const;
   std::vector<int> Voices() const;
 
   std::shared_ptr<const AudioClip> clip_;
@@ -63,6 +66,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   int voice_ = 0;
   mutable std::vector<int> one_shots_;
   bool paused_ = false;
+  mutable bool warned_ = false;  // the disabled-play warning was given
 };
 
 }  // namespace heist

@@ -236,6 +236,27 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSound) {
   EXPECT_EQ(null->PlayingCount(), 0);
 }
 
+TEST_F(AudioSourceTest, ADisabledSourceOrInactiveObjectDoesNotPlay) {
+  // Its OnDisable has run already, so a loop started now would never stop.
+  LogCapture log;
+  source->SetClip(second);
+  source->loop = true;
+  for (bool object_off : {true, false}) {
+    obj->SetActive(!object_off);
+    source->SetEnabled(object_off);
+    source->Play();
+    source->PlayOneShot(half);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(null->PlayingCount(), 0);
+  }
+  EXPECT_TRUE(null->calls().empty());
+  EXPECT_EQ(log.Count("cannot play while it is disabled"), 1);  // once per source
+
+  source->SetEnabled(true);
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, AnInstantiatedCopyDoesNotControlTheOriginalsVoices) {
   source->SetClip(second);
   source->loop = true;
