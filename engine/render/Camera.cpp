@@ -9,10 +9,21 @@
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace heist {
 
 HEIST_REGISTER_COMPONENT(Camera);
+
+namespace {
+
+// A minimised window has a 0 x 0 screen; a 1-pixel one keeps every answer
+// finite (and glm's projection from asserting on a NaN aspect).
+glm::vec2 UsableScreen(const glm::vec2& screen) {
+  return {screen.x >= 1.0f ? screen.x : 1.0f, screen.y >= 1.0f ? screen.y : 1.0f};
+}
+
+}  // namespace
 
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = *transform();
@@ -22,6 +33,7 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
+  if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
   return glm::perspectiveLH_NO(glm::radians(fov), aspect, near, far);
 }
 
@@ -32,7 +44,8 @@ glm::vec2 Camera::EngineScreen() const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return WorldToScreenPoint(world, EngineScreen()); }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screen) const {
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& given) const {
+  const glm::vec2 screen = UsableScreen(given);
   glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
   glm::vec4 clip = projectionMatrix(screen.x / screen.y) * view;
   // A point on the camera plane has no projection; keep it finite.
@@ -43,7 +56,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& sc
 
 Ray Camera::ScreenPointToRay(const glm::vec3& p) const { return ScreenPointToRay(p, EngineScreen()); }
 
-Ray Camera::ScreenPointToRay(const glm::vec3& p, const glm::vec2& screen) const {
+Ray Camera::ScreenPointToRay(const glm::vec3& p, const glm::vec2& given) const {
+  const glm::vec2 screen = UsableScreen(given);
   glm::mat4 inv = glm::inverse(projectionMatrix(screen.x / screen.y) * viewMatrix());
   glm::vec2 ndc{p.x / screen.x * 2.0f - 1.0f, p.y / screen.y * 2.0f - 1.0f};
   glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);

@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace heist {
 namespace {
 
@@ -56,6 +58,17 @@ TEST_F(CameraTest, ScreenRaysGoBackThroughTheirPixels) {
     EXPECT_NEAR(back.x, px.x, 0.05f);
     EXPECT_NEAR(back.y, px.y, 0.05f);
   }
+}
+
+TEST_F(CameraTest, AnEmptyScreenGivesFiniteAnswers) {
+  // A minimised window reports a 0 x 0 drawable; the game still asks.
+  engine_.input().SetScreen(0, 0);
+  glm::vec3 p = cam_->WorldToScreenPoint({0, 0, 0});
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  EXPECT_NEAR(p.z, 10.0f, 1e-4f);
+  Ray r = cam_->ScreenPointToRay({0, 0, 0});
+  EXPECT_TRUE(std::isfinite(r.origin.x) && std::isfinite(r.direction.x));
+  EXPECT_NEAR(glm::length(r.direction), 1.0f, 1e-5f);
 }
 
 TEST_F(CameraTest, MainIsTheLowestDepthEnabledCamera) {
