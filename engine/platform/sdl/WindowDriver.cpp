@@ -88,6 +88,7 @@ long WindowDriver::Run(Engine& engine) {
     translator.SetMouseAsTouch(SDL_GetNumTouchDevices() == 0);
     Pacer pacer(window);
     InputScript recorded;
+    const bool recording = !options_.record_path.empty();
     std::vector<InputEvent> live, frame_events;
     const bool fixed_dt = options_.input.has_value() || !options_.record_path.empty();
     auto last_start = Clock::now();
@@ -127,7 +128,8 @@ long WindowDriver::Run(Engine& engine) {
             engine.SendApplicationFocus(ev.kind == InputEvent::Kind::FocusIn);
           else
             InputScript::ApplyEvent(ev, input);
-          recorded.Add(frame, ev);
+          // Kept only when asked for: a long session would grow without end.
+          if (recording) recorded.Add(frame, ev);
         }
       }
 
