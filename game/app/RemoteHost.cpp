@@ -87,11 +87,18 @@ std::string RemoteHost::Resolve(std::string_view base_url, std::string_view refe
     size_t path = host == std::string_view::npos ? host : base_url.find('/', host + 3);
     url = std::string(base_url.substr(0, path)) + std::string(reference);
   } else {
-    size_t cut = base_url.find('?');
-    std::string_view dir = base_url.substr(0, cut);
-    size_t slash = dir.rfind('/');
-    dir = slash == std::string_view::npos ? std::string_view{} : dir.substr(0, slash + 1);
-    url = std::string(dir) + std::string(reference);
+    std::string_view doc = base_url.substr(0, base_url.find('?'));
+    size_t host = doc.find("://");
+    size_t path = host == std::string_view::npos ? 0 : doc.find('/', host + 3);
+    if (path == std::string_view::npos) {
+      // A bare host ("https://h.example"): its root is the folder, not the
+      // slashes of "://", or the reference would become the host name.
+      url = std::string(doc) + "/" + std::string(reference);
+    } else {
+      size_t slash = doc.rfind('/');
+      std::string_view dir = slash == std::string_view::npos ? std::string_view{} : doc.substr(0, slash + 1);
+      url = std::string(dir) + std::string(reference);
+    }
   }
   if (IsWeb(base_url) && !IsWeb(url)) return "";
   return url;

@@ -72,6 +72,8 @@ TEST(RemoteHostResolveTest, ReferencesResolveBesideTheDocumentAndNeverLeaveTheWe
       {"https://h.example/marblo/b.json", "http://other.example/x.png", "http://other.example/x.png"},
       {"https://h.example/marblo/b.json", "file:///etc/passwd", ""},
       {"https://h.example/marblo/b.json", "javascript:alert(1)", ""},
+      {"https://h.example", "img.png", "https://h.example/img.png"},
+      {"https://h.example?v=2", "img.png", "https://h.example/img.png"},
       {"file:///opt/remote/marblo/b.json", "img.png", "file:///opt/remote/marblo/img.png"},
       {"file:///opt/remote/marblo/b.json", "https://h.example/x.png", "https://h.example/x.png"},
   };
