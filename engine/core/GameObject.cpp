@@ -51,16 +51,27 @@ void GameObject::UpdateActiveState() {
 }
 
 void GameObject::Activate() {
-  // Index loops: a hook may add components or children.
+  // Index loop: a hook may add components.
   for (size_t i = 0; i < components_.size(); ++i) engine_->WakeComponent(components_[i].get());
-  for (size_t i = 0; i < transform_.children().size(); ++i)
-    transform_.children()[i]->UpdateActiveState();
+  UpdateChildren();
 }
 
 void GameObject::Deactivate() {
   for (size_t i = 0; i < components_.size(); ++i) engine_->SleepComponent(components_[i].get());
-  for (size_t i = 0; i < transform_.children().size(); ++i)
-    transform_.children()[i]->UpdateActiveState();
+  UpdateChildren();
+}
+
+void GameObject::UpdateChildren() {
+  // A child's hook may move or detach it (or a sibling) mid-walk, which would
+  // shift an index walk past the next sibling. Walk the children there now;
+  // those that left already took the state of their new place, and children
+  // added meanwhile took it when they were adopted.
+  if (transform_.children().empty()) return;
+  std::vector<GameObject*> kids;
+  kids.reserve(transform_.children().size());
+  for (const auto& c : transform_.children()) kids.push_back(c.get());
+  for (GameObject* k : kids)
+    if (k->transform_.parent() == &transform_) k->UpdateActiveState();
 }
 
 void GameObject::MarkDestroyed() {

@@ -85,6 +85,7 @@ class GameObject {
   }
   void Activate();
   void Deactivate();
+  void UpdateChildren();
 
   Engine* engine_;
   std::string name_;
