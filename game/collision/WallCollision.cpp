@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/app/PerfChecker.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -213,7 +214,9 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::SubCheckHit_3(glm::vec3 
   }
   const glm::vec3 ls = glm::vec3(m * glm::vec4(in_spos, 1.0f)) - data.col->center;
   const glm::vec3 le = glm::vec3(m * glm::vec4(in_epos, 1.0f)) - data.col->center;
-  const glm::vec3 hs = data.col->size * 0.5f;
+  // A negative size is the same box to the engine; signed half sizes would
+  // turn the face range tests inside out and never report a contact.
+  const glm::vec3 hs = glm::abs(data.col->size) * 0.5f;
 
   {
     PerfScope probe("wall3 prev");

@@ -323,6 +323,21 @@ TEST_F(WallCollisionTest, SolidBoxVariant) {
   ExpectAt(solid(loose, {-3.0f, 0.0f, 5.0f}, {3.0f, 0.0f, 5.0f}), {-corner, 0.0f, 5.0f});
 }
 
+// The engine takes a negative size component as its magnitude; so does the
+// solid box test, fixed or not.
+TEST_F(WallCollisionTest, SolidBoxVariantTakesANegativeSizeAsItsMagnitude) {
+  BoxCollider* box = Box({0.0f, 0.0f, 0.0f}, {-2.0f, 1.0f, -1.0f});
+  wc.AddCollider(box, true, 0);
+  wc.AddCollider(box, false, 0);
+  const glm::vec3 from(-3.0f, 0.0f, 0.2f), to(3.0f, 0.0f, 0.2f);
+  for (const auto& entry : wc.data_list) {
+    SCOPED_TRACE(entry.isFixed ? "fixed" : "loose");
+    ExpectAt(wc.SubCheckHit_3(from, to, entry, LineParam::create(from.x, from.z, to.x, to.z)), {-1.0f, 0.0f, 0.2f});
+    EXPECT_FALSE(wc.SubCheckHit_3(from, {-1.5f, 0.0f, 0.2f}, entry,
+                                  LineParam::create(from.x, from.z, -1.5f, 0.2f)));  // stops short
+  }
+}
+
 TEST_F(WallCollisionTest, ProbesCountEachStageOfAQuery) {
   const char* names[] = {"wall check hit",  "wall check hit2", "wall check hit3", "wall check bounds",
                          "wall check hit4b", "wall raycast",   "wall line cross", "wall3 all",
