@@ -103,7 +103,10 @@ void SceneManager::ProcessPending() {
   // In request order; a load whose activation is held holds back the rest.
   size_t done = 0;
   for (; done < pending_.size(); ++done) {
-    if (!Apply(pending_[done])) break;
+    // Hooks that Apply runs (Awake, OnEnable, OnDisable) may queue more
+    // requests, which can move the list: work on a copy of the entry.
+    Pending current = pending_[done];
+    if (!Apply(current)) break;
   }
   auto finished = std::vector<Pending>(std::make_move_iterator(pending_.begin()),
                                        std::make_move_iterator(pending_.begin() + static_cast<long>(done)));

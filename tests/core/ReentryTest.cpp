@@ -1,6 +1,9 @@
-// Hooks that change the tree while the engine is walking it.
+// Hooks that change the tree or the scene list while the engine is walking
+// them.
 #include "TestComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,29 @@ TEST_F(ReentryTest, ChildLeavingDuringItsParentsDeactivationDoesNotKeepItsSiblin
   EXPECT_EQ(calls.back(), "OnDisable");
   Frame();
   EXPECT_EQ(rec->updates, 1);
+}
+
+// Queues more scene requests from Awake, as a scene's first object may.
+struct SceneChainer : ComponentOf<SceneChainer> {
+  static constexpr const char* kTypeName = "TestSceneChainer";
+  void Awake() override {
+    for (int i = 0; i < 8; ++i) engine().scenes().LoadScene("ReentryLeaf", LoadSceneMode::Additive);
+  }
+};
+
+TEST_F(ReentryTest, SceneWhoseObjectsLoadMoreScenesOnWakeFinishesItsOwnLoad) {
+  SceneManager::RegisterBuilder("ReentryRoot", [](Engine& e, Scene& s) {
+    e.CreateGameObjectIn(s, "chainer")->AddComponent<SceneChainer>();
+  });
+  SceneManager::RegisterBuilder("ReentryLeaf", [](Engine& e, Scene& s) { e.CreateGameObjectIn(s, "leaf"); });
+  LogCapture log;
+  auto op = engine.scenes().LoadSceneAsync("ReentryRoot");
+  Frame();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed);
+  EXPECT_EQ(log.Count("scene loaded: ReentryRoot"), 1);
+  EXPECT_EQ(log.Count("scene loaded: ReentryLeaf"), 8);  // queued during this frame's pass, applied in it
+  EXPECT_EQ(engine.scenes().sceneCount(), 9);
 }
 
 }  // namespace
