@@ -20,7 +20,7 @@ TextRasterizer::TextRasterizer() = default;
 
 TextRasterizer::~TextRasterizer() {
   cache_.clear();
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [size, open] : fonts_) TTF_CloseFont(open.font);
   if (ttf_ready_) TTF_Quit();
 }
 
@@ -73,13 +73,26 @@ bool TextRasterizer::available() {
 }
 
 TTF_Font* TextRasterizer::FontFor(int pixel_size) {
-  if (auto it = fonts_.find(pixel_size); it != fonts_.end()) return it->second;
+  ++font_uses_;
+  if (auto it = fonts_.find(pixel_size); it != fonts_.end()) {
+    it->second.last_used = font_uses_;
+    return it->second.font;
+  }
   TTF_Font* font = TTF_OpenFontIndex(font_file_->path.c_str(), pixel_size, font_file_->index);
   if (!font) {
     Log::Error("text: cannot open font '{}': {}", font_file_->path, TTF_GetError());
     return nullptr;
   }
-  fonts_[pixel_size] = font;
+  // Rendered strings do not need their face any more, so closing one only
+  // costs a reopen if that size comes back.
+  if (fonts_.size() >= kMaxOpenFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.last_used < b.second.last_used;
+    });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  fonts_[pixel_size] = {font, font_uses_};
   return font;
 }
 

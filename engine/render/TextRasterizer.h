@@ -3,7 +3,9 @@
 // Japanese (which also holds Latin). Each string is rendered once in white
 // with alpha coverage and tinted when drawn; results are cached by text,
 // size, wrap width and alignment, and dropped when unused for a while.
-// Main thread only.
+// One open face of a CJK font costs megabytes, and a text that scales in
+// an animation passes through many pixel sizes, so only the most recently
+// used kMaxOpenFonts sizes stay open. Main thread only.
 #include "engine/render/Texture.h"
 
 #include <map>
@@ -42,6 +44,8 @@ class TextRasterizer {
   // Drops strings not used for `max_idle` calls of EndFrame.
   void EndFrame(int max_idle = 300);
   size_t cachedCount() const { return cache_.size(); }
+  size_t openFontCount() const { return fonts_.size(); }
+  static constexpr size_t kMaxOpenFonts = 8;
 
  private:
   TTF_Font* FontFor(int pixel_size);
@@ -52,7 +56,12 @@ class TextRasterizer {
     long last_used = 0;
   };
   std::map<Key, Entry> cache_;
-  std::map<int, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    unsigned long last_used = 0;
+  };
+  std::map<int, OpenFont> fonts_;
+  unsigned long font_uses_ = 0;
   std::optional<FontFile> font_file_;
   bool tried_ = false;
   bool ttf_ready_ = false;

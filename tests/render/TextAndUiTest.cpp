@@ -58,6 +58,22 @@ TEST(TextRasterizerTest, WrappingMakesMoreLinesAndIdleStringsAreDropped) {
   EXPECT_EQ(text.cachedCount(), 0u);
 }
 
+TEST(TextRasterizerTest, AScalingTextKeepsOnlyAFewFontSizesOpen) {
+  // Each open size of the CJK face held megabytes; a text that grows in an
+  // animation passes through dozens of sizes.
+  TextRasterizer text;
+  TexturePtr first = text.Render("スタート", 20);
+  ASSERT_TRUE(first);
+  for (int size = 21; size < 80; ++size) ASSERT_TRUE(text.Render("スタート", size)) << size;
+  EXPECT_LE(text.openFontCount(), TextRasterizer::kMaxOpenFonts);
+  // A size whose face was closed renders the same again.
+  for (int i = 0; i < 3; ++i) text.EndFrame(1);
+  TexturePtr again = text.Render("スタート", 20);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(again->pixels, first->pixels);
+}
+
 TEST_F(RenderFixture, UiQuadsAndTextsDrawOverTheScene) {
   AddCamera({0, 5, -8}, {0, 0, 0, 1});
   AddMesh("plane", {0, 0, 0}, {0, 1, 0, 1})->transform()->SetLocalScale(glm::vec3(40));
