@@ -28,10 +28,21 @@ void CollectTree(GameObject* obj, std::vector<Component*>& out) {
   for (const auto& child : obj->transform().children()) CollectTree(child.get(), out);
 }
 
+// Index loops: an OnDestroy may add components or children to the tree.
 void CallOnDestroy(GameObject* obj) {
-  for (const auto& c : obj->components())
-    if (c->awoken()) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
-  for (const auto& child : obj->transform().children()) CallOnDestroy(child.get());
+  for (size_t i = 0; i < obj->components().size(); ++i) {
+    Component* c = obj->components()[i].get();
+    if (c->awoken()) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+  for (size_t i = 0; i < obj->transform().children().size(); ++i)
+    CallOnDestroy(obj->transform().children()[i].get());
+}
+
+// Every component of the tree, destroyed ones included.
+template <typename F>
+void ForEachComponent(GameObject* obj, const F& f) {
+  for (const auto& c : obj->components()) f(c.get());
+  for (const auto& child : obj->transform().children()) ForEachComponent(child.get(), f);
 }
 
 }  // namespace
@@ -172,6 +183,7 @@ void Engine::SleepComponent(Component* c) {
   if (c->live_) {
     c->live_ = false;
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+    tasks_.StopAll(c);  // none may run on an inactive object, even one OnDisable started
   }
 }
 
@@ -249,6 +261,7 @@ void Engine::FlushDestroyed() {
       if (obj->destroyed()) continue;  // goes with its object below
       SleepComponent(c);
       if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+      tasks_.StopAll(c);  // OnDestroy may have started one
       obj->RemoveComponent(c);
     }
 
@@ -267,11 +280,26 @@ void Engine::FlushDestroyed() {
     }
     for (auto& d : doomed) {
       d->UpdateActiveState();
-      for (auto* c : d->GetComponentsInChildren<Component>(true)) tasks_.StopAll(c);
       CallOnDestroy(d.get());
     }
+    ForgetTrees(doomed);
     doomed.clear();
   }
+}
+
+void Engine::ForgetTrees(const std::vector<std::unique_ptr<GameObject>>& trees) {
+  // Tasks may have been started on these components while they were
+  // inactive or by their own teardown hooks, and OnDestroy may have queued
+  // destruction of objects or components of these trees (objects added to
+  // them after they were marked): nothing may point into them once freed.
+  for (const auto& t : trees) ForEachComponent(t.get(), [&](Component* c) { tasks_.StopAll(c); });
+  if (pending_destroy_.empty() && pending_destroy_components_.empty()) return;
+  auto in_trees = [&](GameObject* o) {
+    Transform* root = o->transform().root();
+    return std::any_of(trees.begin(), trees.end(), [&](const auto& t) { return &t->transform() == root; });
+  };
+  std::erase_if(pending_destroy_, in_trees);
+  std::erase_if(pending_destroy_components_, [&](Component* c) { return in_trees(c->gameObject()); });
 }
 
 int Engine::AddFrameHook(Phase phase, std::function<void()> hook) {

@@ -99,6 +99,7 @@ class Engine {
   void RunHooks(Phase phase);
   void StartPending();
   void FlushDestroyed();
+  void ForgetTrees(const std::vector<std::unique_ptr<GameObject>>& trees);
   void PlaceInstance(std::unique_ptr<GameObject> clone, Transform* parent);
 
   Time time_;

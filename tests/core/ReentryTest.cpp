@@ -1,5 +1,5 @@
-// Hooks that change the tree or the scene list while the engine is walking
-// them.
+// Hooks that change the tree, the scene list or the task list while the
+// engine is walking them.
 #include "TestComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -97,6 +97,116 @@ TEST_F(ReentryTest, SceneWhoseObjectsLoadMoreScenesOnWakeFinishesItsOwnLoad) {
   EXPECT_EQ(log.Count("scene loaded: ReentryRoot"), 1);
   EXPECT_EQ(log.Count("scene loaded: ReentryLeaf"), 8);  // queued during this frame's pass, applied in it
   EXPECT_EQ(engine.scenes().sceneCount(), 9);
+}
+
+// Starts a task from a teardown hook: the task must not outlive its component.
+struct LateStarter : ComponentOf<LateStarter> {
+  static constexpr const char* kTypeName = "TestLateStarter";
+  enum class When { OnDisable, OnDestroy, Never } when = When::OnDisable;
+  int ticks = 0;
+  void OnDisable() override {
+    if (when == When::OnDisable) Begin();
+  }
+  void OnDestroy() override {
+    if (when == When::OnDestroy) Begin();
+  }
+  void Begin() {
+    StartCoroutine([](LateStarter* self) -> Task {
+      for (;;) {
+        ++self->ticks;
+        co_await NextFrame{};
+      }
+    }(this));
+  }
+};
+
+TEST_F(ReentryTest, TasksStartedByTeardownHooksEndWithTheirComponent) {
+  using W = LateStarter::When;
+  struct Case {
+    const char* name;
+    W when;
+    bool inactive_first;  // the task starts while the object is inactive
+    bool detach;
+    bool component_only;
+  };
+  const Case cases[] = {
+      {"OnDisable, destroyed", W::OnDisable, false, false, false},
+      {"OnDisable, destroyed and detached", W::OnDisable, false, true, false},
+      {"OnDestroy, destroyed", W::OnDestroy, false, false, false},
+      {"OnDestroy, component destroyed", W::OnDestroy, false, false, true},
+      {"started while inactive, destroyed", W::Never, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* obj = engine.CreateGameObject("S");
+    auto* s = obj->AddComponent<LateStarter>();
+    s->when = c.when;
+    Frame();
+    // Late in the frame, after the tasks have stepped, as a LateUpdate would.
+    int hook = engine.AddFrameHook(Engine::Phase::PostLateUpdate, [&] {
+      if (c.inactive_first) {
+        obj->SetActive(false);
+        s->Begin();
+      }
+      if (c.component_only) engine.Destroy(s);
+      else if (c.detach) engine.DestroyAndDetach(obj);
+      else engine.Destroy(obj);
+    });
+    Frame();
+    engine.RemoveFrameHook(hook);
+    EXPECT_EQ(engine.tasks().count(), 0);
+    Frame();  // stepping a task of a freed component would touch freed memory
+  }
+}
+
+TEST_F(ReentryTest, TaskStartedInOnDisableDoesNotRunOnAnInactiveObject) {
+  GameObject* obj = engine.CreateGameObject("S");
+  auto* s = obj->AddComponent<LateStarter>();
+  Frame();
+  obj->SetActive(false);
+  int ticks = s->ticks;
+  Frame();
+  Frame();
+  EXPECT_EQ(s->ticks, ticks);
+  EXPECT_EQ(engine.tasks().count(), 0);
+}
+
+// Teardown hooks that grow the tree being torn down.
+struct Grower : ComponentOf<Grower> {
+  static constexpr const char* kTypeName = "TestGrower";
+  bool add_sibling = false;
+  bool add_component = false;
+  bool destroy_new = false;
+  void OnDestroy() override {
+    if (add_component) gameObject()->AddComponent<Recorder>();
+    if (add_sibling) {
+      for (int i = 0; i < 8; ++i) {
+        GameObject* late = engine().CreateGameObject("late", transform()->parent());
+        if (destroy_new) engine().Destroy(late);
+      }
+    }
+  }
+};
+
+TEST_F(ReentryTest, OnDestroyThatAddsObjectsOrComponentsToTheDoomedTreeIsSafe) {
+  for (bool destroy_new : {false, true}) {
+    SCOPED_TRACE(destroy_new ? "and destroys them" : "keeps them");
+    GameObject* root = engine.CreateGameObject("Root");
+    for (int i = 0; i < 3; ++i) {
+      auto* g = engine.CreateGameObject("kid", &root->transform())->AddComponent<Grower>();
+      g->add_sibling = true;
+      g->add_component = true;
+      g->destroy_new = destroy_new;
+    }
+    auto* last = engine.CreateGameObject("last", &root->transform())->AddComponent<Recorder>(&calls);
+    (void)last;
+    calls.clear();
+    engine.Destroy(root);
+    Frame();
+    EXPECT_EQ(calls, (Calls{"OnDisable", "OnDestroy"}));  // every child of the tree was reached once
+    EXPECT_EQ(engine.scenes().GetActiveScene()->rootCount(), 0);
+    Frame();
+  }
 }
 
 }  // namespace
