@@ -393,5 +393,19 @@ TEST(SdlMixerBackendTest, VoicesStartPauseResumeAndStopOnMixerChannels) {
   EXPECT_EQ(logs.Count("the mixer cannot decode it"), 1);
 }
 
+TEST(SdlMixerBackendTest, AOneShotOfAClipNobodyKeepsPlaysOn) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto backend = CreateSdlMixerBackend();
+  ASSERT_TRUE(backend);
+  // The caller lets go of the clip at once, as PlayOneShot(LoadAsset(...)) does.
+  int v = backend->Play(AudioClip::Tone("once", 440.0f, 30.0f, 0.1f, 22050), 0.5f, false);
+  ASSERT_GT(v, 0);
+  auto other = AudioClip::Tone("other", 660.0f, 30.0f, 0.1f, 22050);
+  ASSERT_GT(backend->Play(other, 0.5f, false), 0);  // frees the chunks of dropped clips
+  EXPECT_TRUE(backend->IsPlaying(v));
+  backend->Stop(v);
+  EXPECT_FALSE(backend->IsPlaying(v));
+}
+
 }  // namespace
 }  // namespace heist

@@ -52,10 +52,12 @@ int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1
 SdlMixerBackend::SdlMixerBackend() {
   Mix_AllocateChannels(kInitialChannels);
   channel_voice_.assign(kInitialChannels, 0);
+  channel_clip_.resize(kInitialChannels);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
   Mix_HaltChannel(-1);
+  channel_clip_.clear();
   for (auto& [clip, c] : chunks_)
     if (c.chunk) Mix_FreeChunk(c.chunk);
   Mix_CloseAudio();
@@ -64,6 +66,8 @@ SdlMixerBackend::~SdlMixerBackend() {
 }
 
 void SdlMixerBackend::DropUnusedChunks() {
+  for (size_t c = 0; c < channel_clip_.size(); ++c)
+    if (channel_clip_[c] && !Mix_Playing(static_cast<int>(c))) channel_clip_[c].reset();
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     if (it->second.clip.expired()) {
       if (it->second.chunk) Mix_FreeChunk(it->second.chunk);  // halts any channel still playing it
@@ -95,6 +99,7 @@ int SdlMixerBackend::FreeChannel() {
   int grown = std::min(n * 2, kMaxChannels);
   Mix_AllocateChannels(grown);
   channel_voice_.resize(static_cast<size_t>(grown), 0);
+  channel_clip_.resize(static_cast<size_t>(grown));
   return n;
 }
 
@@ -120,6 +125,7 @@ int SdlMixerBackend::Play(const std::shared_ptr<const AudioClip>& clip, float vo
   }
   int id = next_id_++;
   channel_voice_[static_cast<size_t>(channel)] = id;
+  channel_clip_[static_cast<size_t>(channel)] = clip;
   return id;
 }
 
@@ -128,6 +134,7 @@ void SdlMixerBackend::Stop(int voice) {
   if (c < 0) return;
   Mix_HaltChannel(c);
   channel_voice_[static_cast<size_t>(c)] = 0;
+  channel_clip_[static_cast<size_t>(c)].reset();
 }
 
 void SdlMixerBackend::Pause(int voice) {

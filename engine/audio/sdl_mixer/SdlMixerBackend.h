@@ -1,7 +1,9 @@
 #pragma once
 // The audio backend over SDL_mixer channels: one channel per voice, more
 // channels allocated when every one is busy. Clips become mixer chunks on
-// first play and are freed once no one holds the clip.
+// first play and are freed once no one holds the clip; a channel holds its
+// clip while it sounds, so a one-shot of a clip nobody else keeps plays to
+// its end.
 #include "engine/audio/AudioBackend.h"
 
 #include <map>
@@ -40,6 +42,7 @@ class SdlMixerBackend : public AudioBackend {
 
   std::map<const AudioClip*, Chunk> chunks_;
   std::vector<int> channel_voice_;  // voice on each channel, 0 for none
+  std::vector<std::shared_ptr<const AudioClip>> channel_clip_;  // what each channel plays
   int next_id_ = 1;
 };
 
