@@ -313,11 +313,17 @@ void Engine::RemoveFrameHook(int id) {
 }
 
 void Engine::RunHooks(Phase phase) {
-  for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase) {
-      auto fn = hooks_[i].fn;  // a hook may remove itself
-      fn();
-    }
+  // A hook may add or remove hooks, itself included: run the ones registered
+  // now, in order, skipping any an earlier one removed.
+  std::vector<int> ids;
+  for (const Hook& h : hooks_)
+    if (h.phase == phase) ids.push_back(h.id);
+  for (int id : ids) {
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
+    if (it == hooks_.end()) continue;
+    auto fn = it->fn;  // outlives its removal while it runs
+    fn();
+  }
 }
 
 }  // namespace heist

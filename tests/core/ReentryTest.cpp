@@ -1,5 +1,5 @@
-// Hooks that change the tree, the scene list or the task list while the
-// engine is walking them.
+// Hooks that change the tree, the scene list, the task list or the frame
+// hooks while the engine is walking them.
 #include "TestComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -207,6 +207,33 @@ TEST_F(ReentryTest, OnDestroyThatAddsObjectsOrComponentsToTheDoomedTreeIsSafe) {
     EXPECT_EQ(engine.scenes().GetActiveScene()->rootCount(), 0);
     Frame();
   }
+}
+
+TEST_F(ReentryTest, HookThatRemovesItselfOrAnEarlierOneDoesNotSkipTheNext) {
+  std::vector<int> ran;
+  int first = 0, second = 0;
+  first = engine.AddFrameHook(Engine::Phase::PreUpdate, [&] { ran.push_back(1); });
+  second = engine.AddFrameHook(Engine::Phase::PreUpdate, [&] {
+    ran.push_back(2);
+    engine.RemoveFrameHook(first);
+    engine.RemoveFrameHook(second);
+  });
+  engine.AddFrameHook(Engine::Phase::PreUpdate, [&] { ran.push_back(3); });
+  Frame();
+  Frame();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 3}));
+}
+
+TEST_F(ReentryTest, HookRemovedByAnEarlierHookDoesNotRunThatFrame) {
+  std::vector<int> ran;
+  int later = 0;
+  engine.AddFrameHook(Engine::Phase::PreUpdate, [&] {
+    ran.push_back(1);
+    engine.RemoveFrameHook(later);
+  });
+  later = engine.AddFrameHook(Engine::Phase::PreUpdate, [&] { ran.push_back(2); });
+  Frame();
+  EXPECT_EQ(ran, (std::vector<int>{1}));
 }
 
 }  // namespace
