@@ -1,5 +1,9 @@
 #include "engine/core/Dispatcher.h"
 
+#include "engine/core/Log.h"
+
+#include <exception>
+
 namespace heist {
 
 void Dispatcher::Post(Action action) {
@@ -14,7 +18,15 @@ int Dispatcher::Drain() {
   }
   int n = 0;
   for (auto& action : running_) {
-    if (action) action();
+    // Actions are game callbacks: one that throws must neither take the frame
+    // down nor leave the rest of the batch to run again on the next drain.
+    try {
+      if (action) action();
+    } catch (const std::exception& e) {
+      Log::Error("dispatched action threw: {}", e.what());
+    } catch (...) {
+      Log::Error("dispatched action threw an unknown exception");
+    }
     ++n;
   }
   running_.clear();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 namespace heist {
@@ -111,6 +112,21 @@ TEST(DispatcherTest, WorkerPostsRunOnDrainInOrder) {
   EXPECT_EQ(ran[99], 99);
   EXPECT_EQ(d.Drain(), 1);
   EXPECT_EQ(ran.back(), -1);
+}
+
+TEST(DispatcherTest, ThrowingActionIsLoggedAndNeitherStopsNorRepeatsTheOthers) {
+  Dispatcher d;
+  std::vector<int> ran;
+  d.Post([&] { ran.push_back(1); });
+  d.Post([] { throw std::runtime_error("bad response"); });
+  d.Post([&] { ran.push_back(3); });
+  LogCapture log;
+  EXPECT_NO_THROW(d.Drain());
+  EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+  EXPECT_EQ(log.Count("bad response"), 1);
+  d.Post([&] { ran.push_back(4); });
+  EXPECT_EQ(d.Drain(), 1);
+  EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
 }
 
 TEST(ApplicationTest, OnlyWebLinksAreOpened) {
