@@ -169,13 +169,15 @@ std::string InputScript::ToText() const {
   for (const auto& [frame, list] : events_) {
     for (const auto& e : list) {
       out += fmt::format("{} {}", frame, KindText(e.kind));
+      // Positions as the shortest text that reads back as the same float, so
+      // a recorded session replays exactly.
       switch (e.kind) {
         case InputEvent::Kind::TouchDown:
         case InputEvent::Kind::TouchMove:
-        case InputEvent::Kind::TouchUp: out += fmt::format(" {:g} {:g} {}", e.x, e.y, e.index); break;
+        case InputEvent::Kind::TouchUp: out += fmt::format(" {} {} {}", e.x, e.y, e.index); break;
         case InputEvent::Kind::MouseDown:
-        case InputEvent::Kind::MouseUp: out += fmt::format(" {} {:g} {:g}", e.index, e.x, e.y); break;
-        case InputEvent::Kind::MouseMove: out += fmt::format(" {:g} {:g}", e.x, e.y); break;
+        case InputEvent::Kind::MouseUp: out += fmt::format(" {} {} {}", e.index, e.x, e.y); break;
+        case InputEvent::Kind::MouseMove: out += fmt::format(" {} {}", e.x, e.y); break;
         case InputEvent::Kind::KeyDown:
         case InputEvent::Kind::KeyUp: out += fmt::format(" {}", KeyName(e.key)); break;
         default: break;

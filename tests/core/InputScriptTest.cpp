@@ -58,6 +58,28 @@ TEST(InputScriptTest, TextRoundTrips) {
   EXPECT_EQ(b->lastFrame(), 9);
 }
 
+TEST(InputScriptTest, SavedPositionsReplayExactly) {
+  InputScript a;
+  InputEvent touch;
+  touch.kind = InputEvent::Kind::TouchDown;
+  touch.x = 1234.5678f;
+  touch.y = 1919.0625f;
+  a.Add(1, touch);
+  InputEvent mouse;
+  mouse.kind = InputEvent::Kind::MouseMove;
+  mouse.x = 0.123456789f;
+  mouse.y = 98765.4321f;
+  a.Add(1, mouse);
+  std::string error;
+  auto b = InputScript::Parse(a.ToText(), error);
+  ASSERT_TRUE(b) << error;
+  Input in;
+  b->Apply(1, in);
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).position, glm::vec2(touch.x, touch.y));
+  EXPECT_EQ(in.mousePosition, glm::vec2(mouse.x, mouse.y));
+}
+
 TEST(InputScriptTest, FaultsNameTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"0 touch down 1 1", "line 1: expected a frame number"},
