@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +40,28 @@ bool WriteAll(const std::string& path, const std::string& data, std::string& err
   return true;
 }
 
+bool ReadAll(const std::string& path, std::string& data, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = ErrnoText(path);
+    return false;
+  }
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = ErrnoText(path);
+      ::close(fd);
+      return false;
+    }
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 std::string DataAccessUtil::ToAppPath(const std::string& path) {
@@ -68,18 +88,14 @@ bool DataAccessUtil::WriteTextFile(const std::string& full_path, const std::stri
 }
 
 std::optional<std::string> DataAccessUtil::ReadTextFile(const std::string& full_path) {
-  std::ifstream in(full_path, std::ios::binary);
-  if (!in) {
-    Log::Debug("SaveLoad/ReadReceiptFile/Exception=[" + ErrnoText(full_path) + "]");
+  // Plain reads, so a failing one (a folder where the file should be, an I/O
+  // error) is an error and not an empty or cut-short text.
+  std::string data, error;
+  if (!ReadAll(full_path, data, error)) {
+    Log::Debug("SaveLoad/ReadReceiptFile/Exception=[" + error + "]");
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    Log::Debug("SaveLoad/ReadReceiptFile/Exception=[" + full_path + ": read error]");
-    return std::nullopt;
-  }
-  return ss.str();
+  return data;
 }
 
 }  // namespace heist

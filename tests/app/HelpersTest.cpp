@@ -117,6 +117,19 @@ TEST_F(DataAccessTest, FailuresLogTheirFixedTextsAndKeepOldContent) {
   EXPECT_FALSE(DataAccessUtil::WriteTextFile(dir.string() + "/no/such/dir/file", "x"));
 }
 
+TEST_F(DataAccessTest, ReadOfSomethingThatIsNotAFileIsAnErrorButAnEmptyFileIsText) {
+  LogCapture log;
+  std::string folder = DataAccessUtil::ToAppPath("stageindex");
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(DataAccessUtil::ReadTextFile(folder), std::nullopt);
+  EXPECT_EQ(log.Count("SaveLoad/ReadReceiptFile/Exception=["), 1);
+
+  std::string empty = DataAccessUtil::ToAppPath("dataversion");
+  ASSERT_TRUE(DataAccessUtil::WriteTextFile(empty, ""));
+  EXPECT_EQ(DataAccessUtil::ReadTextFile(empty), "");
+  EXPECT_EQ(log.Count("SaveLoad/ReadReceiptFile/Exception=["), 1);
+}
+
 TEST(VRandomTest, StreamsDependOnlyOnSeedAndDrawCount) {
   VRandom a(12345), b(12345), c(999);
   Random::InitState(5);
