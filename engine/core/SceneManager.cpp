@@ -81,6 +81,8 @@ void SceneManager::DontDestroyOnLoad(GameObject* obj) {
   if (!from || from == persistent_.get()) return;
   auto owned = from->ReleaseRoot(&r);
   persistent_->AddRoot(std::move(owned));
+  // The kept scene is always loaded; the one left may still be being built.
+  r.UpdateActiveState();
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {

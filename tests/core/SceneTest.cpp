@@ -90,6 +90,20 @@ TEST_F(SceneTest, UnloadDestroysTheScenesObjects) {
   EXPECT_EQ(calls.back(), "OnDestroy");
 }
 
+TEST_F(SceneTest, ObjectKeptAcrossLoadsWhileItsSceneIsBuiltWakesAtOnce) {
+  SceneManager::RegisterBuilder("TestKeeper", [](Engine& e, Scene& s) {
+    GameObject* keeper = e.CreateGameObjectIn(s, "keeper");
+    keeper->AddComponent<Recorder>();
+    e.scenes().DontDestroyOnLoad(keeper);
+  });
+  engine.scenes().LoadScene("TestKeeper");
+  Frame();
+  GameObject* keeper = engine.Find("keeper");
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_EQ(keeper->scene(), &engine.scenes().persistentScene());
+  EXPECT_EQ(keeper->GetComponent<Recorder>()->updates, 1);
+}
+
 TEST_F(SceneTest, UnknownSceneFailsWithOneLine) {
   LogCapture log;
   auto op = engine.scenes().LoadSceneAsync("NoSuchScene");
