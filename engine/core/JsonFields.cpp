@@ -55,24 +55,42 @@ void JsonFields::Field(const char* key, bool& out) {
   else WrongType(key, "a boolean", *v);
 }
 
+namespace {
+
+// An integer that fits T. Values above the signed 64-bit range are held
+// unsigned and would wrap to negatives if read as signed.
+template <typename T>
+bool FitsInteger(const Json& v, T& out) {
+  if (v.is_number_unsigned()) {
+    uint64_t x = v.get<uint64_t>();
+    if (x > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(x);
+    return true;
+  }
+  int64_t x = v.get<int64_t>();
+  if (x < std::numeric_limits<T>::min() || x > std::numeric_limits<T>::max()) return false;
+  out = static_cast<T>(x);
+  return true;
+}
+
+}  // namespace
+
 void JsonFields::Field(const char* key, int& out) {
   const Json* v = Lookup(key);
   if (!v) return;
-  if (v->is_number_integer()) {
-    int64_t x = v->get<int64_t>();
-    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-      Fail(fmt::format("field '{}': {} is out of range", key, x));
-    else out = static_cast<int>(x);
-  } else {
-    WrongType(key, "an integer", *v);
-  }
+  if (!v->is_number_integer()) return WrongType(key, "an integer", *v);
+  int x = 0;
+  if (FitsInteger(*v, x)) out = x;
+  else Fail(fmt::format("field '{}': {} is out of range", key, v->dump()));
 }
 
 void JsonFields::Field(const char* key, int64_t& out) {
   const Json* v = Lookup(key);
   if (!v) return;
-  if (v->is_number_integer()) out = v->get<int64_t>();
-  else WrongType(key, "an integer", *v);
+  if (!v->is_number_integer()) return WrongType(key, "an integer", *v);
+  int64_t x = 0;
+  if (FitsInteger(*v, x)) out = x;
+  else Fail(fmt::format("field '{}': {} is out of range", key, v->dump()));
 }
 
 void JsonFields::Field(const char* key, float& out) {
@@ -127,7 +145,9 @@ void JsonFields::Field(const char* key, std::vector<int>& out) {
   std::vector<int> tmp;
   for (const auto& e : *v) {
     if (!e.is_number_integer()) return Fail(fmt::format("field '{}': element is not an integer", key));
-    tmp.push_back(e.get<int>());
+    int x = 0;
+    if (!FitsInteger(e, x)) return Fail(fmt::format("field '{}': element {} is out of range", key, e.dump()));
+    tmp.push_back(x);
   }
   out = std::move(tmp);
 }

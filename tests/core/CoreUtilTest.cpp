@@ -18,6 +18,8 @@ struct Record {
   float speed = 1.5f;
   bool on = false;
   glm::vec3 pos{1, 2, 3};
+  int64_t big = 0;
+  std::vector<int> list{4};
 };
 
 Record Map(const char* json, std::string* error) {
@@ -29,6 +31,8 @@ Record Map(const char* json, std::string* error) {
   f.Field("speed", r.speed);
   f.Field("on", r.on);
   f.Field("pos", r.pos);
+  f.Field("big", r.big);
+  f.Field("list", r.list);
   *error = f.error();
   return r;
 }
@@ -51,12 +55,17 @@ TEST(JsonFieldsTest, MissingKeepsDefaultsUnknownIgnoredWrongTypeReported) {
   for (const Bad& b : {Bad{R"({"count": "9"})", "field 'count': expected an integer, got string"},
                        Bad{R"({"count": 1.5})", "field 'count': expected an integer"},
                        Bad{R"({"count": 99999999999})", "out of range"},
+                       Bad{R"({"count": 18446744073709551615})", "out of range"},
+                       Bad{R"({"big": 18446744073709551615})", "field 'big': 18446744073709551615 is out of range"},
+                       Bad{R"({"list": [1, 4294967296]})", "field 'list': element 4294967296 is out of range"},
                        Bad{R"({"on": 1})", "field 'on': expected a boolean"},
                        Bad{R"({"pos": [1, "x", 3]})", "field 'pos'"},
                        Bad{R"([1])", "expected an object"}}) {
     Record bad = Map(b.json, &error);
     EXPECT_NE(error.find(b.fragment), std::string::npos) << b.json << " -> " << error;
     EXPECT_EQ(bad.count, 5) << b.json;  // the field keeps its value
+    EXPECT_EQ(bad.big, 0) << b.json;
+    EXPECT_EQ(bad.list, std::vector<int>{4}) << b.json;
   }
 }
 
