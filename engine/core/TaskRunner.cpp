@@ -7,7 +7,7 @@
 namespace heist {
 
 void TaskRunner::Start(Component* owner, Task task, const Time& now) {
-  auto entry = std::make_unique<Entry>(Entry{owner, std::move(task)});
+  auto entry = std::make_unique<Entry>(Entry{owner, std::move(task), now.frameCount});
   if (!entry->task.Step(now)) return;
   entries_.push_back(std::move(entry));
 }
@@ -21,12 +21,13 @@ void TaskRunner::StopAll(Component* owner) {
 
 void TaskRunner::StepAll(const Time& time) {
   stepping_ = true;
-  // Tasks started during the loop first run in Start, so only step the ones
-  // that were there when the frame's turn began.
+  // A task started earlier in this frame (in Update, or by another task in
+  // this loop) ran its first part in Start: its waits count from the next
+  // frame, as a "next frame" must not come in the frame it was asked in.
   size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
     Entry* e = entries_[i].get();
-    if (e->stopped) continue;
+    if (e->stopped || e->started_frame == time.frameCount) continue;
     // A destroyed owner's tasks end with it, even before the frame-end removal.
     if (e->owner && e->owner->destroyed()) {
       e->stopped = true;

@@ -22,6 +22,7 @@ class TaskRunner {
   struct Entry {
     Component* owner;
     Task task;
+    long started_frame = 0;  // already ran its first part in this frame
     bool stopped = false;
   };
   std::vector<std::unique_ptr<Entry>> entries_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace heist {
 namespace {
 
@@ -65,6 +67,33 @@ TEST_F(TaskTest, WaitsForConditionsAndNestedTasks) {
   go = true;
   Frames(3);
   EXPECT_EQ(marks, (std::vector<long>{3, 4, 4}));
+}
+
+// Starts its task from its first Update, as game code usually does.
+struct UpdateStarter : ComponentOf<UpdateStarter> {
+  static constexpr const char* kTypeName = "TestTaskUpdateStarter";
+  std::function<Task()> make;
+  bool started = false;
+  void Update() override {
+    if (started) return;
+    started = true;
+    StartCoroutine(make());
+  }
+};
+
+TEST_F(TaskTest, WaitsOfATaskStartedInUpdateCountFromTheNextFrame) {
+  auto* starter = engine.CreateGameObject("S")->AddComponent<UpdateStarter>();
+  starter->make = [this]() -> Task {
+    return [](TaskTest* t) -> Task {
+      t->Mark();
+      co_await NextFrame{};
+      t->Mark();
+      co_await WaitForSeconds{0.25};  // 0.1 s frames: the first frame at or past 0.25 s later
+      t->Mark();
+    }(this);
+  };
+  Frames(6);
+  EXPECT_EQ(marks, (std::vector<long>{1, 2, 5}));
 }
 
 TEST_F(TaskTest, DeactivatingTheObjectStopsItsTasks) {
