@@ -140,17 +140,25 @@ bool SceneManager::Apply(Pending& p) {
     p.op->failed = true;
     return true;
   }
+  // A scene file is read before anything is unloaded, so a broken one leaves
+  // the scenes that were there in place.
+  std::vector<std::unique_ptr<GameObject>> roots;
+  const bool built = HasBuilder(p.name);
+  if (!built && !ReadSceneFile(p.name, roots)) {
+    p.op->failed = true;
+    return true;
+  }
   if (p.mode == LoadSceneMode::Single) {
     while (!scenes_.empty()) Unload(scenes_.back().get());
     engine_.time().timeSinceLevelLoad = 0.0;
   }
   scenes_.push_back(std::make_unique<Scene>(p.name, next_handle_++));
   Scene* s = scenes_.back().get();
-  if (!Build(*s)) {
-    p.op->failed = true;
-    Unload(s);
-    return true;
+  if (built) {
+    Builder build = Builders().find(p.name)->second;  // a builder may register builders
+    build(engine_, *s);
   }
+  for (auto& r : roots) s->AddRoot(std::move(r));
   if (!active_ || p.mode == LoadSceneMode::Single) active_ = s;
   s->SetLoaded(true);
   for (GameObject* root : s->GetRootGameObjects()) root->UpdateActiveState();
@@ -158,13 +166,8 @@ bool SceneManager::Apply(Pending& p) {
   return true;
 }
 
-bool SceneManager::Build(Scene& scene) {
-  auto it = Builders().find(scene.name());
-  if (it != Builders().end()) {
-    it->second(engine_, scene);
-    return true;
-  }
-  std::string path = ScenePath(scene.name());
+bool SceneManager::ReadSceneFile(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out) {
+  std::string path = ScenePath(name);
   std::string error;
   auto text = PrefabLoader::ReadFile(path, &error);
   std::optional<Json> doc;
@@ -172,7 +175,7 @@ bool SceneManager::Build(Scene& scene) {
   if (doc) {
     auto roots = PrefabLoader::ParseScene(engine_, *doc, error);
     if (roots) {
-      for (auto& r : *roots) scene.AddRoot(std::move(r));
+      out = std::move(*roots);
       return true;
     }
   }

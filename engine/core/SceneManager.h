@@ -67,7 +67,8 @@ class SceneManager {
     std::shared_ptr<AsyncOperation> op;
   };
   bool Apply(Pending& p);
-  bool Build(Scene& scene);
+  // Root objects of "scenes/<name>.scene.json"; false (logged) when it is unreadable.
+  bool ReadSceneFile(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out);
   void Unload(Scene* scene);
 
   Engine& engine_;

@@ -129,6 +129,15 @@ TEST_F(SceneTest, SceneFilesLoadFromTheAssetRoot) {
   EXPECT_TRUE(broken->failed);
   EXPECT_TRUE(log.Contains("Broken.scene.json: node 'GameObject': field 'name'"));
   EXPECT_EQ(engine.scenes().sceneCount(), 1);
+
+  // Replacing every scene with a broken one fails before anything goes.
+  Application::SetAssetRoot(dir.string());
+  auto single = engine.scenes().LoadSceneAsync("Broken");
+  Frame();
+  Application::SetAssetRoot(saved);
+  EXPECT_TRUE(single->failed);
+  EXPECT_NE(engine.Find("y"), nullptr);
+  EXPECT_EQ(engine.scenes().GetActiveScene()->name(), "FromFile");
   std::filesystem::remove_all(dir);
 }
 
