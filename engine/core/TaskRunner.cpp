@@ -7,9 +7,15 @@
 namespace heist {
 
 void TaskRunner::Start(Component* owner, Task task, const Time& now) {
-  auto entry = std::make_unique<Entry>(Entry{owner, std::move(task), now.frameCount});
-  if (!entry->task.Step(now)) return;
-  entries_.push_back(std::move(entry));
+  // Listed before its first part runs, so a stop asked for in that part
+  // (StopAllCoroutines, or deactivating its own object) reaches it too.
+  entries_.push_back(std::make_unique<Entry>(Entry{owner, std::move(task), now.frameCount}));
+  Entry* e = entries_.back().get();
+  const bool outer = stepping_;
+  stepping_ = true;  // it is running: removal must wait
+  if (!e->task.Step(now)) e->stopped = true;
+  stepping_ = outer;
+  if (!stepping_) std::erase_if(entries_, [](const auto& x) { return x->stopped; });
 }
 
 void TaskRunner::StopAll(Component* owner) {

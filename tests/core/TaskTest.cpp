@@ -96,6 +96,23 @@ TEST_F(TaskTest, WaitsOfATaskStartedInUpdateCountFromTheNextFrame) {
   EXPECT_EQ(marks, (std::vector<long>{1, 2, 5}));
 }
 
+TEST_F(TaskTest, StopAskedForInATasksFirstPartStopsIt) {
+  for (bool deactivate : {false, true}) {
+    SCOPED_TRACE(deactivate ? "deactivates its object" : "stops its component's tasks");
+    marks.clear();
+    host->gameObject()->SetActive(true);
+    host->StartCoroutine([](TaskTest* t, bool deactivate) -> Task {
+      if (deactivate) t->host->gameObject()->SetActive(false);
+      else t->host->StopAllCoroutines();
+      co_await NextFrame{};
+      t->Mark();
+    }(this, deactivate));
+    Frames(2);
+    EXPECT_TRUE(marks.empty());
+    EXPECT_EQ(engine.tasks().count(), 0);
+  }
+}
+
 TEST_F(TaskTest, DeactivatingTheObjectStopsItsTasks) {
   host->StartCoroutine([](TaskTest* t) -> Task {
     for (;;) {
