@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,7 +25,10 @@ class TestServer {
 
   void Start() {
     port_ = http.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { http.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      http.listen_after_bind();
+      finished_ = true;
+    });
     // stop() is ignored until the listen loop runs; a server stopped before
     // that would keep its thread in accept() and hang the destructor.
     for (int i = 0; i < 5000 && port_ > 0 && !http.is_running(); ++i)
@@ -32,8 +36,19 @@ class TestServer {
   }
   ~TestServer() {
     Release();
-    http.stop();
-    if (thread_.joinable()) thread_.join();
+    // The server ignores stop() until its listen loop runs, and a busy
+    // machine may start that thread late: ask again until it has ended.
+    bool asked = false;
+    for (int i = 0; i < 30000 && !finished_; ++i) {
+      if (!asked && http.is_running()) {
+        http.stop();
+        asked = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!thread_.joinable()) return;
+    if (finished_) thread_.join();
+    else thread_.detach();  // never reached in practice; a hung test is worse than a stray thread
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int port() const { return port_; }
@@ -59,6 +74,7 @@ class TestServer {
 
  private:
   int port_ = -1;
+  std::atomic<bool> finished_{false};
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable cv_;
