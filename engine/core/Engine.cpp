@@ -125,6 +125,11 @@ GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 
 void Engine::Destroy(GameObject* obj) {
   if (!obj || obj->destroyed()) return;
+  if (obj->IsTemplate()) {
+    // Its owner frees a template; a queued pointer to it could outlive it.
+    Log::Error("Destroy: '{}' is a template, not an object in a scene; ignored", obj->name());
+    return;
+  }
   obj->MarkDestroyed();
   pending_destroy_.push_back(obj);
 }

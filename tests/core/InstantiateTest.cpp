@@ -1,6 +1,7 @@
 #include "TestComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/PrefabLoader.h"
 #include "engine/core/Scene.h"
 
@@ -69,6 +70,20 @@ TEST(InstantiateTest, InactiveTemplateGivesInactiveCopy) {
   GameObject* copy = engine.Instantiate(*tmpl);
   EXPECT_FALSE(copy->activeSelf());
   EXPECT_FALSE(copy->GetComponent<Recorder>()->awoken());
+}
+
+TEST(InstantiateTest, DestroyingATemplateIsRefusedAndItStillCopies) {
+  Engine engine;
+  auto tmpl = engine.CreateDetached("Template");
+  tmpl->AddComponent<Recorder>()->value = 4;
+  LogCapture log;
+  engine.Destroy(tmpl.get());
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(tmpl->destroyed());
+  EXPECT_EQ(log.Count("is a template"), 1);
+  EXPECT_EQ(engine.Instantiate(*tmpl)->GetComponent<Recorder>()->value, 4);
+  tmpl.reset();  // the owner frees it; the next frame must not touch it
+  engine.Frame(1.0f / 60.0f);
 }
 
 TEST(PrefabLoaderTest, ReadsTheNodeFormat) {
