@@ -79,7 +79,7 @@ class WallCollision {
   std::vector<COLLISION_DATA> data_list;  // in registration order
   // Source of the stage-wide mode: the owning GameStageConfig installs a
   // reader of its check_wall_line (WALL_MODE: NONE 0, DEFAULT 1, LIGHT 2,
-  // NEW 3, NEW2 4) when it starts, e.g.
+  // NEW 3, NEW2 4) when it creates this object, e.g.
   //   wall_collision->parent = [this] { return static_cast<int>(check_wall_line); };
   // Empty = no parent. A reader keeps this folder free of the stage
   // configuration's header.
