@@ -15,10 +15,6 @@ class TextureLibrary {
   TexturePtr Get(const std::string& path);
   void Clear() { cache_.clear(); }
 
-  // Relative, without "..", "\" or empty parts: a path that cannot leave
-  // the asset root.
-  static bool SafeAssetPath(std::string_view path);
-
  private:
   std::map<std::string, TexturePtr, std::less<>> cache_;
 };

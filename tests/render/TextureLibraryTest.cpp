@@ -49,7 +49,12 @@ TEST(TextureLibraryTest, PathsMustStayUnderTheAssetRoot) {
   const Case cases[] = {{"ui/button", true}, {"tex", true},        {"", false},      {"../secret", false},
                         {"/etc/passwd", false}, {"a/../../b", false}, {"a//b", false}, {"a/./b", false},
                         {"a\\..\\b", false},  {"a/", false}};
-  for (const Case& c : cases) EXPECT_EQ(TextureLibrary::SafeAssetPath(c.path), c.ok) << c.path;
+  for (const Case& c : cases) {
+    TextureLibrary lib;
+    LogCapture log;
+    EXPECT_EQ(lib.Get(c.path), nullptr) << c.path;  // nothing by these names is packaged
+    EXPECT_EQ(log.Contains("refused asset path"), !c.ok) << c.path;
+  }
 }
 
 TEST(TextureLibraryTest, LoadsOnceAndReportsAMissingFileOnce) {
