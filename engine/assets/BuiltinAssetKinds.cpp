@@ -5,11 +5,10 @@
 #include "engine/assets/TextureAsset.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/PrefabLoader.h"
+#include "engine/render/PngTexture.h"
 
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -22,11 +21,6 @@ class PrefabDocument : public Asset {
  public:
   Json doc;
 };
-
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 }  // namespace
 
@@ -91,26 +85,8 @@ AssetKind BuiltinAssetKinds::Png() {
     // not race between them.
     static std::once_flag init;
     std::call_once(init, [] { IMG_Init(IMG_INIT_PNG); });
-    SurfacePtr loaded(IMG_Load(file.c_str()));
-    if (!loaded) {
-      error = std::string("cannot decode image: ") + IMG_GetError();
-      return nullptr;
-    }
-    // RGBA32 names the byte order R, G, B, A whatever the machine's endianness.
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-      error = std::string("cannot convert image: ") + SDL_GetError();
-      return nullptr;
-    }
-    auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
-    tex->name = file;
-    const size_t row = static_cast<size_t>(rgba->w) * 4;
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < rgba->h; ++y)
-      std::memcpy(tex->pixels.data() + row * static_cast<size_t>(y),
-                  static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
-                  row);
-    SDL_UnlockSurface(rgba.get());
+    TexturePtr tex = DecodeImageFile(file, error);
+    if (!tex) return nullptr;
     auto out = std::make_shared<TextureAsset>();
     out->texture = std::move(tex);
     return out;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -16,28 +17,58 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-}  // namespace
-
-TexturePtr LoadPngTexture(const std::string& path) {
-  SurfacePtr loaded(IMG_Load(path.c_str()));
+// Takes ownership of `loaded`.
+TexturePtr SurfaceToTexture(SDL_Surface* loaded_raw, std::string& error) {
+  SurfacePtr loaded(loaded_raw);
   if (!loaded) {
-    Log::Error("texture: cannot load '{}': {}", path, IMG_GetError());
+    error = std::string("cannot decode image: ") + IMG_GetError();
     return nullptr;
   }
   // RGBA32 names the byte order R, G, B, A whatever the machine's endianness.
   SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {
-    Log::Error("texture: cannot convert '{}': {}", path, SDL_GetError());
+    error = std::string("cannot convert image: ") + SDL_GetError();
     return nullptr;
   }
   auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
-  tex->name = path;
   const size_t row = static_cast<size_t>(rgba->w) * 4;
   SDL_LockSurface(rgba.get());
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(tex->pixels.data() + row * static_cast<size_t>(y),
                 static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
   SDL_UnlockSurface(rgba.get());
+  return tex;
+}
+
+}  // namespace
+
+TexturePtr DecodeImageFile(const std::string& path, std::string& error) {
+  TexturePtr tex = SurfaceToTexture(IMG_Load(path.c_str()), error);
+  if (tex) tex->name = path;
+  return tex;
+}
+
+TexturePtr DecodeImageBytes(std::string_view bytes, std::string& error) {
+  if (bytes.empty()) {
+    error = "no image data";
+    return nullptr;
+  }
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    error = "image data too large";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  return SurfaceToTexture(IMG_Load_RW(rw, 1), error);
+}
+
+TexturePtr LoadPngTexture(const std::string& path) {
+  std::string error;
+  TexturePtr tex = DecodeImageFile(path, error);
+  if (!tex) Log::Error("texture: '{}': {}", path, error);
   return tex;
 }
 
