@@ -1,5 +1,7 @@
 #include "engine/core/InputScript.h"
 
+#include "engine/core/PrefabLoader.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -99,15 +101,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = fmt::format("{}: cannot read: {}", path, std::strerror(errno));
+  std::string why;
+  auto text = PrefabLoader::ReadFile(path, &why);
+  if (!text) {
+    error = fmt::format("{}: cannot read: {}", path, why);
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string why;
-  auto s = Parse(ss.str(), why);
+  auto s = Parse(*text, why);
   if (!s) error = fmt::format("{}: {}", path, why);
   return s;
 }
