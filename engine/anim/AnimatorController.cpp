@@ -4,7 +4,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/PrefabLoader.h"
+#include "engine/core/FileService.h"
 
 #include <fmt/format.h>
 
@@ -301,7 +301,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
 
 std::shared_ptr<const AnimatorController> AnimatorController::ReadFile(const std::string& file, std::string& error) {
   std::string why;
-  auto text = PrefabLoader::ReadFile(file, &why);
+  auto text = FileService::ReadFile(file, &why);
   if (!text) {
     error = "cannot read: " + why;
     return nullptr;

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileService.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -199,16 +200,13 @@ std::shared_ptr<const AudioClip> AudioClip::FromFileData(std::string name, std::
 }
 
 std::shared_ptr<const AudioClip> AudioClip::ReadFile(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("cannot read: {}", std::strerror(errno));
+  std::string why;
+  std::optional<std::string> data = FileService::ReadFile(file, &why);
+  if (!data) {
+    error = "cannot read: " + why;
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read: read error";
-    return nullptr;
-  }
+  std::vector<uint8_t> bytes(data->begin(), data->end());
   return FromFileData(std::filesystem::path(file).stem().string(), std::move(bytes), error);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/FileService.h"
 #include "engine/core/PrefabLoader.h"
 #include "engine/core/Scene.h"
 
@@ -169,7 +170,7 @@ bool SceneManager::Apply(Pending& p) {
 bool SceneManager::ReadSceneFile(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out) {
   std::string path = ScenePath(name);
   std::string error;
-  auto text = PrefabLoader::ReadFile(path, &error);
+  auto text = FileService::ReadFile(path, &error);
   std::optional<Json> doc;
   if (text) doc = ParseJson(*text, &error);
   if (doc) {
