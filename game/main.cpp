@@ -28,12 +28,12 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
-std::string FirstScene(const std::string& requested) {
+std::string FirstScene(const heist::SceneManager& scenes, const std::string& requested) {
   if (!requested.empty()) return requested;
   // The splash starts the game once it exists; until then a launch shows
   // the first stage's maze rather than an empty window.
   for (const char* name : {"NUVSplash", "MapCheck"})
-    if (heist::SceneManager::Exists(name)) return name;
+    if (scenes.Exists(name)) return name;
   return "";
 }
 
@@ -103,24 +103,25 @@ int main(int argc, char** argv) {
   }
   if (!log_file.empty() && !Log::OpenFile(log_file)) return kUsageError;
 
-  if (!data_dir.empty()) Application::SetPersistentDataPath(data_dir);
-  if (!assets.empty()) Application::SetAssetRoot(assets);
-  if (!lang.empty())
-    Application::SetSystemLanguage(lang == "ja" ? heist::SystemLanguage::Japanese : heist::SystemLanguage::English);
-  if (!stage.empty()) Application::SetLaunchOption("stage", stage);
-  if (!remote_host.empty()) Application::SetLaunchOption("remote-host", remote_host);
-
-  std::string first = FirstScene(scene);
-  if (!scene.empty() && !heist::SceneManager::Exists(scene)) {
-    std::fprintf(stderr, "heist: --scene: no scene named '%s'\n", scene.c_str());
-    return kUsageError;
-  }
-
   long ran = 0;
   {
     heist::Engine engine;
+    Application& application = engine.application();
+    if (!data_dir.empty()) application.SetPersistentDataPath(data_dir);
+    if (!assets.empty()) application.SetAssetRoot(assets);
+    if (!lang.empty())
+      application.SetSystemLanguage(lang == "ja" ? heist::SystemLanguage::Japanese : heist::SystemLanguage::English);
+    if (!stage.empty()) application.SetLaunchOption("stage", stage);
+    if (!remote_host.empty()) application.SetLaunchOption("remote-host", remote_host);
+
+    std::string first = FirstScene(engine.scenes(), scene);
+    if (!scene.empty() && !engine.scenes().Exists(scene)) {
+      std::fprintf(stderr, "heist: --scene: no scene named '%s'\n", scene.c_str());
+      return kUsageError;
+    }
+
     Log::Info("engine start: heist {} ({}, data {})", kVersion, headless ? "headless" : "window",
-              Application::persistentDataPath());
+              application.persistentDataPath());
     if (first.empty()) engine.scenes().CreateScene("Empty");
     else engine.scenes().LoadScene(first);
     if (!headless) ran = heist::WindowDriver(options).Run(engine);

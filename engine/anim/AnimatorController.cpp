@@ -2,7 +2,6 @@
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/FileService.h"
 
@@ -321,12 +320,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std
   return c;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(std::string_view path) {
+std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(const std::string& asset_root,
+                                                                          std::string_view path) {
   if (std::string why; !AssetLoader::IsSafePath(path, &why)) {
     Log::Error("animator controller '{}': refused path: {}", path, why);
     return nullptr;
   }
-  std::string file = fmt::format("{}/{}{}", Application::assetRoot(), path, kExtension);
+  std::string file = fmt::format("{}/{}{}", asset_root, path, kExtension);
   std::error_code ec;
   auto stamp = std::filesystem::last_write_time(file, ec);
   auto size = ec ? 0 : std::filesystem::file_size(file, ec);

@@ -2,7 +2,6 @@
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileService.h"
 #include "engine/core/Log.h"
 
@@ -217,7 +216,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& file) {
   return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadAsset(std::string_view path) {
+std::shared_ptr<const AudioClip> AudioClip::LoadAsset(const std::string& asset_root, std::string_view path) {
   if (std::string why; !AssetLoader::IsSafePath(path, &why)) {
     Log::Error("audio clip '{}': refused path: {}", path, why);
     return nullptr;
@@ -225,12 +224,12 @@ std::shared_ptr<const AudioClip> AudioClip::LoadAsset(std::string_view path) {
   std::string file;
   std::error_code ec;
   for (const char* ext : {".wav", ".ogg"}) {
-    file = fmt::format("{}/{}{}", Application::assetRoot(), path, ext);
+    file = fmt::format("{}/{}{}", asset_root, path, ext);
     if (std::filesystem::is_regular_file(file, ec)) break;
     file.clear();
   }
   if (file.empty()) {
-    Log::Error("{}/{}.wav: cannot read: no such file (nor .ogg)", Application::assetRoot(), path);
+    Log::Error("{}/{}.wav: cannot read: no such file (nor .ogg)", asset_root, path);
     return nullptr;
   }
   auto stamp = std::filesystem::last_write_time(file, ec);

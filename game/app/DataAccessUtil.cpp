@@ -1,13 +1,13 @@
 #include "game/app/DataAccessUtil.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FileService.h"
 #include "engine/core/Log.h"
 
 namespace heist {
 
-std::string DataAccessUtil::ToAppPath(const std::string& path) {
-  const std::string& base = Application::persistentDataPath();
+std::string DataAccessUtil::ToAppPath(Engine& engine, const std::string& path) {
+  const std::string& base = engine.application().persistentDataPath();
   if (!path.empty() && path.front() == '/') return base + path;
   return base + "/" + path;
 }

@@ -1,6 +1,7 @@
 #include "game/app/SettingData.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "game/app/ConnectionRequest.h"
@@ -26,7 +27,7 @@ SettingData::SettingData(const SettingData& other)
 
 void SettingData::Download() {
   if (state != STATE::NONE) return;
-  download_url = RemoteHost::Url(kSettingPath);
+  download_url = RemoteHost::Url(engine().application(), kSettingPath);
   current_json = "";
   state = STATE::DOWNLOADING;
   GlobalObject* core = GlobalObject::GetInstance("SystemCore");

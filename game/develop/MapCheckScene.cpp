@@ -50,7 +50,7 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
   static constexpr const char* kTypeName = "MapCheckScene";
 
   void Start() override {
-    stage_id_ = Application::launchOption("stage");
+    stage_id_ = engine().application().launchOption("stage");
     if (stage_id_.empty()) stage_id_ = "001";
     Preload();
     BuildMaze();

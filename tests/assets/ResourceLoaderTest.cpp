@@ -25,6 +25,7 @@ using STATE = RESOURCE::STATE;
 class ResourceLoaderTest : public ::testing::Test {
  protected:
   ResourceLoaderTest() {
+    files.Use(engine);
     core = engine.CreateGameObject("SystemCore");
     core->AddComponent<GlobalObject>();
     table = core->AddComponent<ResourceManager>();

@@ -114,7 +114,7 @@ TEST(StartupListTest, LoadsEveryEntryInOrderOnePerCompletion) {
   EXPECT_EQ(frames, 2 * kCount);
 
   // What the files hold: the map data as text, the rest as templates.
-  const std::filesystem::path root = Application::assetRoot();
+  const std::filesystem::path root = engine.application().assetRoot();
   const bool renderers = ComponentRegistry::Has("MeshRenderer");
   if (!renderers) GTEST_SKIP() << "no MeshRenderer registered: templates cannot be checked";
   for (const Entry& e : kStartupList) {

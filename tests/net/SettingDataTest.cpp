@@ -172,15 +172,13 @@ class SettingDownloadTest : public ::testing::Test {
       res.set_content(document, "application/json");
     });
     server.Start();
-    saved_host = Application::launchOption("remote-host");
-    Application::SetLaunchOption("remote-host", server.Url("/"));
+    engine.application().SetLaunchOption("remote-host", server.Url("/"));
     engine.SetService(std::make_shared<WebClient>(engine.dispatcher()));
     GameObject* core = engine.CreateGameObject("SystemCore");
     core->AddComponent<GlobalObject>();
     net = core->AddComponent<NetManager>();
     settings = engine.CreateGameObject("AppRoot")->AddComponent<SettingData>();
   }
-  ~SettingDownloadTest() override { Application::SetLaunchOption("remote-host", saved_host); }
 
   void Serve(int code, std::string text) {
     std::lock_guard lock(mutex);
@@ -197,7 +195,6 @@ class SettingDownloadTest : public ::testing::Test {
   int status = 200;
   std::string document;
   std::atomic<int> requests{0};
-  std::string saved_host;
   Engine engine;
   NetManager* net = nullptr;
   SettingData* settings = nullptr;
@@ -289,7 +286,7 @@ TEST_F(SettingDownloadTest, WithoutSystemCoreTheDownloadFailsAtOnce) {
 }
 
 TEST_F(SettingDownloadTest, TheDefaultHostServesTheShippedDocument) {
-  Application::SetLaunchOption("remote-host", "");
+  engine.application().SetLaunchOption("remote-host", "");
   const char* env = std::getenv(RemoteHost::kEnvironmentVariable);
   std::string saved_env = env ? env : "";
   unsetenv(RemoteHost::kEnvironmentVariable);

@@ -79,7 +79,7 @@ long WindowDriver::Run(Engine& engine) {
     ro.screenshot_frame = options_.screenshot_frame;
     RenderSession session(engine, window, ro);
     if (!session.ok()) return -1;
-    Application::SetLinkOpener([](const std::string& url) {
+    engine.application().SetLinkOpener([](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("link: cannot open {}: {}", url, SDL_GetError());
     });
 
@@ -94,7 +94,7 @@ long WindowDriver::Run(Engine& engine) {
     auto last_start = Clock::now();
     bool first = true;
 
-    while (!Application::quitRequested() && (options_.frames < 0 || frame < options_.frames)) {
+    while (!engine.application().quitRequested() && (options_.frames < 0 || frame < options_.frames)) {
       auto start = Clock::now();
       ++frame;
       pacer.Apply(engine.time().targetFrameRate);
@@ -110,10 +110,10 @@ long WindowDriver::Run(Engine& engine) {
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT ||
             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
-          Application::Quit();
+          engine.application().Quit();
         translator.Translate(e, live);
       }
-      if (Application::quitRequested()) {
+      if (engine.application().quitRequested()) {
         --frame;
         break;
       }
@@ -149,7 +149,7 @@ long WindowDriver::Run(Engine& engine) {
       if (out.Save(options_.record_path, error)) Log::Info("input: recorded {} frames to {}", frame, options_.record_path);
       else Log::Error("{}", error);
     }
-    Application::SetLinkOpener(nullptr);
+    engine.application().SetLinkOpener(nullptr);
   }
   window.Close();
   return frame;
