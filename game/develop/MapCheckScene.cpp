@@ -168,6 +168,9 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
 };
 
 void BuildMapCheck(Engine& engine, Scene& scene) {
+  // Game logic counts one step per frame at 60 a second; a faster display
+  // must not run it faster.
+  engine.time().targetFrameRate = 60;
   GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
   core->AddComponent<GlobalObject>();
   core->AddComponent<ResourceLoader>();
