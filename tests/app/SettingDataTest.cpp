@@ -5,7 +5,7 @@
 #include "game/app/NetManager.h"
 #include "game/app/RemoteHost.h"
 #include "game/app/SettingData.h"
-#include "NetTestSupport.h"
+#include "net/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 

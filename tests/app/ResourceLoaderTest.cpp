@@ -1,4 +1,4 @@
-#include "AssetRoot.h"
+#include "assets/AssetRoot.h"
 
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
