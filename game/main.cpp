@@ -4,6 +4,7 @@
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StateHash.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/sdl/WindowDriver.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   using heist::Log;
 
   CLI::App app{"Heist: a maze stealth puzzle game", "heist"};
-  bool headless = false;
+  bool headless = false, state_hash = false;
   long frames = -1;
   float dt = 1.0f / 60.0f;
   std::string screen = "1080x1920", window = "540x960", data_dir, log_file, lang, input_file, record_file,
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot-frame", screenshot_frame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   app.add_option("--remote-host", remote_host, "Base URL of the remote file host");
   app.add_option("--assets", assets, "Packaged asset root");
+  app.add_flag("--state-hash", state_hash, "Log a hash of the scene trees after the last frame");
   app.set_version_flag("--version", kVersion);
 
   try {
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     else engine.scenes().LoadScene(first);
     if (!headless) ran = heist::WindowDriver(options).Run(engine);
     if (headless || ran < 0) ran = heist::HeadlessDriver(options).Run(engine);
+    if (state_hash) Log::Info("state hash: {} after {} frames", heist::StateHash::Hex(heist::StateHash::Of(engine)), ran);
     engine.Shutdown();
     Log::Info("engine stop: {} frames", ran);
   }
