@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace heist {
@@ -50,13 +49,17 @@ class DeterminismTest : public ::testing::Test {
     RunResult r = Heist("--headless --data-dir " + (dir / "data").string() + " --scene " + scene + " --frames " +
                         std::to_string(frames) + " --input " + script + " --state-hash");
     EXPECT_EQ(r.status, 0) << r.output;
-    std::smatch m;
-    const std::regex line("state hash: ([0-9a-f]{16}) after " + std::to_string(frames) + " frames");
-    if (!std::regex_search(r.output, m, line)) {
+    const std::string prefix = "state hash: ";
+    const std::string suffix = " after " + std::to_string(frames) + " frames";
+    const size_t at = r.output.find(prefix);
+    const std::string hash = at == std::string::npos ? "" : r.output.substr(at + prefix.size(), 16);
+    const bool ok = hash.size() == 16 && hash.find_first_not_of("0123456789abcdef") == std::string::npos &&
+                    r.output.compare(at + prefix.size() + 16, suffix.size(), suffix) == 0;
+    if (!ok) {
       ADD_FAILURE() << "no state hash line in:\n" << r.output;
       return "";
     }
-    return m[1].str();
+    return hash;
   }
 
   // The same run in this process: the engine and driver the binary uses.
