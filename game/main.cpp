@@ -4,6 +4,7 @@
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StateHash.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/sdl/WindowDriver.h"
 
@@ -28,12 +29,12 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
-std::string FirstScene(const std::string& requested) {
+std::string FirstScene(const heist::SceneManager& scenes, const std::string& requested) {
   if (!requested.empty()) return requested;
   // The splash starts the game once it exists; until then a launch shows
   // the first stage's maze rather than an empty window.
   for (const char* name : {"NUVSplash", "MapCheck"})
-    if (heist::SceneManager::Exists(name)) return name;
+    if (scenes.Exists(name)) return name;
   return "";
 }
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   using heist::Log;
 
   CLI::App app{"Heist: a maze stealth puzzle game", "heist"};
-  bool headless = false;
+  bool headless = false, state_hash = false;
   long frames = -1;
   float dt = 1.0f / 60.0f;
   std::string screen = "1080x1920", window = "540x960", data_dir, log_file, lang, input_file, record_file,
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot-frame", screenshot_frame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   app.add_option("--remote-host", remote_host, "Base URL of the remote file host");
   app.add_option("--assets", assets, "Packaged asset root");
+  app.add_flag("--state-hash", state_hash, "Log a hash of the scene trees after the last frame");
   app.set_version_flag("--version", kVersion);
 
   try {
@@ -103,28 +105,30 @@ int main(int argc, char** argv) {
   }
   if (!log_file.empty() && !Log::OpenFile(log_file)) return kUsageError;
 
-  if (!data_dir.empty()) Application::SetPersistentDataPath(data_dir);
-  if (!assets.empty()) Application::SetAssetRoot(assets);
-  if (!lang.empty())
-    Application::SetSystemLanguage(lang == "ja" ? heist::SystemLanguage::Japanese : heist::SystemLanguage::English);
-  if (!stage.empty()) Application::SetLaunchOption("stage", stage);
-  if (!remote_host.empty()) Application::SetLaunchOption("remote-host", remote_host);
-
-  std::string first = FirstScene(scene);
-  if (!scene.empty() && !heist::SceneManager::Exists(scene)) {
-    std::fprintf(stderr, "heist: --scene: no scene named '%s'\n", scene.c_str());
-    return kUsageError;
-  }
-
   long ran = 0;
   {
     heist::Engine engine;
+    Application& application = engine.application();
+    if (!data_dir.empty()) application.SetPersistentDataPath(data_dir);
+    if (!assets.empty()) application.SetAssetRoot(assets);
+    if (!lang.empty())
+      application.SetSystemLanguage(lang == "ja" ? heist::SystemLanguage::Japanese : heist::SystemLanguage::English);
+    if (!stage.empty()) application.SetLaunchOption("stage", stage);
+    if (!remote_host.empty()) application.SetLaunchOption("remote-host", remote_host);
+
+    std::string first = FirstScene(engine.scenes(), scene);
+    if (!scene.empty() && !engine.scenes().Exists(scene)) {
+      std::fprintf(stderr, "heist: --scene: no scene named '%s'\n", scene.c_str());
+      return kUsageError;
+    }
+
     Log::Info("engine start: heist {} ({}, data {})", kVersion, headless ? "headless" : "window",
-              Application::persistentDataPath());
+              application.persistentDataPath());
     if (first.empty()) engine.scenes().CreateScene("Empty");
     else engine.scenes().LoadScene(first);
     if (!headless) ran = heist::WindowDriver(options).Run(engine);
     if (headless || ran < 0) ran = heist::HeadlessDriver(options).Run(engine);
+    if (state_hash) Log::Info("state hash: {} after {} frames", heist::StateHash::Hex(heist::StateHash::Of(engine)), ran);
     engine.Shutdown();
     Log::Info("engine stop: {} frames", ran);
   }

@@ -231,7 +231,7 @@ void Animator::Awake() {
   // LoadAsset has logged the file and the fault when this fails; the
   // animator then stays idle.
   if (!controller_ && !controllerPath.empty())
-    if (auto loaded = AnimatorController::LoadAsset(controllerPath)) SetController(std::move(loaded));
+    if (auto loaded = AnimatorController::LoadAsset(engine().application().assetRoot(), controllerPath)) SetController(std::move(loaded));
 }
 
 void Animator::OnEnable() {

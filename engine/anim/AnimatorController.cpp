@@ -2,9 +2,8 @@
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/PrefabLoader.h"
+#include "engine/core/FileService.h"
 
 #include <fmt/format.h>
 
@@ -301,7 +300,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
 
 std::shared_ptr<const AnimatorController> AnimatorController::ReadFile(const std::string& file, std::string& error) {
   std::string why;
-  auto text = PrefabLoader::ReadFile(file, &why);
+  auto text = FileService::ReadFile(file, &why);
   if (!text) {
     error = "cannot read: " + why;
     return nullptr;
@@ -321,12 +320,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std
   return c;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(std::string_view path) {
+std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(const std::string& asset_root,
+                                                                          std::string_view path) {
   if (std::string why; !AssetLoader::IsSafePath(path, &why)) {
     Log::Error("animator controller '{}': refused path: {}", path, why);
     return nullptr;
   }
-  std::string file = fmt::format("{}/{}{}", Application::assetRoot(), path, kExtension);
+  std::string file = fmt::format("{}/{}{}", asset_root, path, kExtension);
   std::error_code ec;
   auto stamp = std::filesystem::last_write_time(file, ec);
   auto size = ec ? 0 : std::filesystem::file_size(file, ec);

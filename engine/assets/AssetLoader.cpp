@@ -141,7 +141,7 @@ std::shared_ptr<AssetRequest> AssetLoader::LoadAsync(const std::string& path, As
   auto job = std::make_shared<Job>();
   job->request = std::make_shared<AssetRequest>(path, std::move(done));
   job->pending = pending_;
-  job->root = Application::assetRoot();
+  job->root = engine_.application().assetRoot();
   job->asked_frame = engine_.time().frameCount;
   job->frame_sync = frame_sync_;
   pending_->fetch_add(1);
@@ -164,7 +164,7 @@ void AssetLoader::WaitForWorkers() {
 }
 
 AssetPtr AssetLoader::LoadNow(const std::string& path) {
-  auto outcome = Decode(Application::assetRoot(), path);
+  auto outcome = Decode(engine_.application().assetRoot(), path);
   return Finish(engine_, *outcome);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's loader of packaged assets, one per Engine as a service:
 //   AssetLoader::Of(engine).LoadAsync("mapparts/wall_01", [](const AssetPtr& a) { ... });
-// A path is relative to Application::assetRoot() and has no extension; the
+// A path is relative to the engine's asset root and has no extension; the
 // kinds of AssetKindRegistry decide which file it names. Files are read and
 // decoded on a small worker pool; the result is handed to the main thread
 // through the engine's dispatcher, where objects are created and the

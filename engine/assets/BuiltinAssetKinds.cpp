@@ -4,6 +4,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/FileService.h"
 #include "engine/core/PrefabLoader.h"
 #include "engine/render/PngTexture.h"
 
@@ -26,7 +27,7 @@ class PrefabDocument : public Asset {
 
 std::optional<std::string> BuiltinAssetKinds::ReadAll(const std::string& file, std::string& error) {
   std::string why;
-  auto text = PrefabLoader::ReadFile(file, &why);
+  auto text = FileService::ReadFile(file, &why);
   if (!text) error = "cannot read: " + why;
   return text;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
+#include "engine/core/FileService.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -199,16 +199,13 @@ std::shared_ptr<const AudioClip> AudioClip::FromFileData(std::string name, std::
 }
 
 std::shared_ptr<const AudioClip> AudioClip::ReadFile(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("cannot read: {}", std::strerror(errno));
+  std::string why;
+  std::optional<std::string> data = FileService::ReadFile(file, &why);
+  if (!data) {
+    error = "cannot read: " + why;
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read: read error";
-    return nullptr;
-  }
+  std::vector<uint8_t> bytes(data->begin(), data->end());
   return FromFileData(std::filesystem::path(file).stem().string(), std::move(bytes), error);
 }
 
@@ -219,7 +216,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& file) {
   return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadAsset(std::string_view path) {
+std::shared_ptr<const AudioClip> AudioClip::LoadAsset(const std::string& asset_root, std::string_view path) {
   if (std::string why; !AssetLoader::IsSafePath(path, &why)) {
     Log::Error("audio clip '{}': refused path: {}", path, why);
     return nullptr;
@@ -227,12 +224,12 @@ std::shared_ptr<const AudioClip> AudioClip::LoadAsset(std::string_view path) {
   std::string file;
   std::error_code ec;
   for (const char* ext : {".wav", ".ogg"}) {
-    file = fmt::format("{}/{}{}", Application::assetRoot(), path, ext);
+    file = fmt::format("{}/{}{}", asset_root, path, ext);
     if (std::filesystem::is_regular_file(file, ec)) break;
     file.clear();
   }
   if (file.empty()) {
-    Log::Error("{}/{}.wav: cannot read: no such file (nor .ogg)", Application::assetRoot(), path);
+    Log::Error("{}/{}.wav: cannot read: no such file (nor .ogg)", asset_root, path);
     return nullptr;
   }
   auto stamp = std::filesystem::last_write_time(file, ec);

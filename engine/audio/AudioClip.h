@@ -33,7 +33,7 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> LoadFile(const std::string& file);
   // "<asset root>/<path>.wav", else ".ogg"; shared while anyone holds it.
   // Paths that climb out of the asset root are refused with a log line.
-  static std::shared_ptr<const AudioClip> LoadAsset(std::string_view path);
+  static std::shared_ptr<const AudioClip> LoadAsset(const std::string& asset_root, std::string_view path);
 
   const std::string& name() const { return name_; }
   float length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0.0f; }

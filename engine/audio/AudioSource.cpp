@@ -116,7 +116,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::Awake() {
   // LoadAsset logs the file and the fault when this fails.
-  if (!clip_ && !clipPath.empty()) clip_ = AudioClip::LoadAsset(clipPath);
+  if (!clip_ && !clipPath.empty()) clip_ = AudioClip::LoadAsset(engine().application().assetRoot(), clipPath);
 }
 
 void AudioSource::OnEnable() {

@@ -5,6 +5,7 @@
 // that are due; dispatcher actions (finished loads, web responses);
 // pre-update hooks; Start of new components; Update; tasks; LateUpdate;
 // post-late-update and render hooks; deferred destruction.
+#include "engine/core/Application.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -39,6 +40,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // This engine's process state: data dir, asset root, language, launch
+  // options, quit flag, link opener.
+  Application& application() { return application_; }
+  const Application& application() const { return application_; }
   Time& time() { return time_; }
   Input& input() { return input_; }
   Dispatcher& dispatcher() { return dispatcher_; }
@@ -102,6 +107,8 @@ class Engine {
   void ForgetTrees(const std::vector<std::unique_ptr<GameObject>>& trees);
   void PlaceInstance(std::unique_ptr<GameObject> clone, Transform* parent);
 
+  // First: the members below may read it while they are built.
+  Application application_;
   Time time_;
   Input input_;
   Dispatcher dispatcher_;

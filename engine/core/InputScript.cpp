@@ -1,6 +1,6 @@
 #include "engine/core/InputScript.h"
 
-#include "engine/core/PrefabLoader.h"
+#include "engine/core/FileService.h"
 
 #include <fmt/format.h>
 
@@ -102,7 +102,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
   std::string why;
-  auto text = PrefabLoader::ReadFile(path, &why);
+  auto text = FileService::ReadFile(path, &why);
   if (!text) {
     error = fmt::format("{}: cannot read: {}", path, why);
     return std::nullopt;

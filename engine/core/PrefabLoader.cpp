@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -114,24 +115,9 @@ std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene
   return out;
 }
 
-std::optional<std::string> PrefabLoader::ReadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "read error";
-    return std::nullopt;
-  }
-  return ss.str();
-}
-
 std::unique_ptr<GameObject> PrefabLoader::LoadFile(Engine& engine, const std::string& path) {
   std::string error;
-  auto text = ReadFile(path, &error);
+  auto text = FileService::ReadFile(path, &error);
   if (!text) {
     Log::Error("{}: cannot read: {}", path, error);
     return nullptr;

@@ -27,7 +27,6 @@ class PrefabLoader {
                                                                             std::string& error);
   // Reads and parses a file; logs "<file>: <fault>" and returns none on failure.
   static std::unique_ptr<GameObject> LoadFile(Engine& engine, const std::string& path);
-  static std::optional<std::string> ReadFile(const std::string& path, std::string* error);
 };
 
 }  // namespace heist

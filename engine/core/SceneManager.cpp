@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/FileService.h"
 #include "engine/core/PrefabLoader.h"
 #include "engine/core/Scene.h"
 
@@ -20,8 +21,8 @@ std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
   return b;
 }
 
-std::string ScenePath(std::string_view name) {
-  return Application::assetRoot() + "/scenes/" + std::string(name) + ".scene.json";
+std::string ScenePath(const std::string& asset_root, std::string_view name) {
+  return asset_root + "/scenes/" + std::string(name) + ".scene.json";
 }
 
 bool SafeSceneName(std::string_view name) {
@@ -36,10 +37,11 @@ void SceneManager::RegisterBuilder(std::string name, Builder builder) {
 
 bool SceneManager::HasBuilder(std::string_view name) { return Builders().find(name) != Builders().end(); }
 
-bool SceneManager::Exists(std::string_view name) {
+bool SceneManager::Exists(std::string_view name) const {
   if (HasBuilder(name)) return true;
   std::error_code ec;
-  return SafeSceneName(name) && std::filesystem::is_regular_file(ScenePath(name), ec);
+  return SafeSceneName(name) &&
+         std::filesystem::is_regular_file(ScenePath(engine_.application().assetRoot(), name), ec);
 }
 
 SceneManager::SceneManager(Engine& engine)
@@ -167,9 +169,9 @@ bool SceneManager::Apply(Pending& p) {
 }
 
 bool SceneManager::ReadSceneFile(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out) {
-  std::string path = ScenePath(name);
+  std::string path = ScenePath(engine_.application().assetRoot(), name);
   std::string error;
-  auto text = PrefabLoader::ReadFile(path, &error);
+  auto text = FileService::ReadFile(path, &error);
   std::optional<Json> doc;
   if (text) doc = ParseJson(*text, &error);
   if (doc) {

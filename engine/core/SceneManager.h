@@ -32,8 +32,9 @@ class SceneManager {
   using Builder = std::function<void(Engine&, Scene&)>;
   static void RegisterBuilder(std::string name, Builder builder);
   static bool HasBuilder(std::string_view name);
-  // Whether a scene of that name can be loaded (builder or file).
-  static bool Exists(std::string_view name);
+  // Whether a scene of that name can be loaded (builder or file under this
+  // engine's asset root).
+  bool Exists(std::string_view name) const;
 
   explicit SceneManager(Engine& engine);
   ~SceneManager();

@@ -104,6 +104,7 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
   engine.CollectComponents(all);
   SceneContents scene;
   glm::vec3 ambient{0.0f};
+  const std::string& root = engine.application().assetRoot();
   for (Component* c : all) {
     if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
       DrawItem d;
@@ -114,7 +115,7 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
         model = glm::scale(model, glm::vec3(mr->sector_radius, 1.0f, mr->sector_radius));
       }
       if (!MakeInstance(model, mr->color, mr->tiling, d.instance)) continue;
-      d.texture = mr->runtimeTexture() ? mr->runtimeTexture() : mr->texture.empty() ? nullptr : textures_.Get(mr->texture);
+      d.texture = mr->runtimeTexture() ? mr->runtimeTexture() : mr->texture.empty() ? nullptr : textures_.Get(root, mr->texture);
       d.lit = mr->lit;
       d.blend = mr->blend;
       d.sorting = mr->sorting;
@@ -125,7 +126,7 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
       d.key.kind = MeshKind::Plane;
       glm::mat4 model = glm::scale(sr->transform()->localToWorldMatrix(), glm::vec3(sr->size.x, 1.0f, sr->size.y));
       if (!MakeInstance(model, sr->color, glm::vec2(1.0f), d.instance)) continue;
-      d.texture = sr->runtimeTexture() ? sr->runtimeTexture() : sr->texture.empty() ? nullptr : textures_.Get(sr->texture);
+      d.texture = sr->runtimeTexture() ? sr->runtimeTexture() : sr->texture.empty() ? nullptr : textures_.Get(root, sr->texture);
       d.lit = false;
       d.blend = true;
       d.decal = true;

@@ -1,6 +1,6 @@
 #pragma once
 // Textures by asset path ("ui/button", no extension), loaded once from
-// "<asset root>/<path>.png". A path that fails is logged once and stays
+// "<asset_root>/<path>.png". A path that fails is logged once and stays
 // empty until Clear.
 #include "engine/render/Texture.h"
 
@@ -12,7 +12,7 @@ namespace heist {
 
 class TextureLibrary {
  public:
-  TexturePtr Get(const std::string& path);
+  TexturePtr Get(const std::string& asset_root, const std::string& path);
   void Clear() { cache_.clear(); }
 
  private:

@@ -14,7 +14,7 @@ TexturePtr Image::ResolvedTexture() {
     // The library logs a bad or missing path once; headless there is none.
     Renderer* r = engine().Service<Renderer>();
     if (!r) return nullptr;
-    loaded_ = r->textures().Get(texturePath);
+    loaded_ = r->textures().Get(engine().application().assetRoot(), texturePath);
     loaded_path_ = texturePath;
   }
   return loaded_;

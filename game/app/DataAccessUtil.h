@@ -7,10 +7,13 @@
 
 namespace heist {
 
+class Engine;
+
 class DataAccessUtil {
  public:
-  // Data directory + "/" + path ("/" not doubled when path starts with it).
-  static std::string ToAppPath(const std::string& path);
+  // The engine's data directory + "/" + path ("/" not doubled when path
+  // starts with it).
+  static std::string ToAppPath(Engine& engine, const std::string& path);
   static bool WriteTextFile(const std::string& full_path, const std::string& write_data);
   static std::optional<std::string> ReadTextFile(const std::string& full_path);
 };

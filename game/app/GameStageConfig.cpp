@@ -1,6 +1,7 @@
 #include "game/app/GameStageConfig.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/DataAccessUtil.h"
 #include "game/app/VRandom.h"
@@ -74,7 +75,7 @@ std::optional<int> GameStageConfig::ParseIndex(std::string_view text) {
 }
 
 int GameStageConfig::ReadIndexFile(const char* name) {
-  std::string path = DataAccessUtil::ToAppPath(name);
+  std::string path = DataAccessUtil::ToAppPath(engine(), name);
   auto text = DataAccessUtil::ReadTextFile(path);
   if (!text || text->empty()) return -1;
   auto value = ParseIndex(*text);
@@ -86,7 +87,7 @@ int GameStageConfig::ReadIndexFile(const char* name) {
 }
 
 void GameStageConfig::WriteIndexFile(const char* name, int value) {
-  DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(name), std::to_string(value));
+  DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(engine(), name), std::to_string(value));
 }
 
 void GameStageConfig::LoadStage() {
@@ -98,7 +99,7 @@ void GameStageConfig::LoadStage() {
 void GameStageConfig::SaveStage() { WriteIndexFile(kStageIndexFile, stage_index); }
 
 void GameStageConfig::ClearStage() {
-  DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(kStageIndexFile), "");
+  DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(engine(), kStageIndexFile), "");
   stage_index = 0;
   stage_id = ConvIndex2Id(0);
   enemy_speed = 1.0f;
@@ -132,13 +133,13 @@ int GameStageConfig::LoadLastCompleteStage() { return ReadIndexFile(kLastComplet
 void GameStageConfig::SaveLastCompleteStage() { WriteIndexFile(kLastCompleteIndexFile, stage_index); }
 
 void GameStageConfig::LoadStageVersion() {
-  auto text = DataAccessUtil::ReadTextFile(DataAccessUtil::ToAppPath(kDataVersionFile));
+  auto text = DataAccessUtil::ReadTextFile(DataAccessUtil::ToAppPath(engine(), kDataVersionFile));
   dataversion = text ? *text : "";
 }
 
 void GameStageConfig::SaveStageVersion() {
   dataversion = kStageDataVersion;
-  DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(kDataVersionFile), dataversion);
+  DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(engine(), kDataVersionFile), dataversion);
 }
 
 std::string GameStageConfig::ConvIndex2Id(int index) {

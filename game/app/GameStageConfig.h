@@ -92,8 +92,8 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
  private:
   void InstallWallModeSource();
   // -1 when the file is absent, empty or not an integer.
-  static int ReadIndexFile(const char* name);
-  static void WriteIndexFile(const char* name, int value);
+  int ReadIndexFile(const char* name);
+  void WriteIndexFile(const char* name, int value);
 };
 
 }  // namespace heist

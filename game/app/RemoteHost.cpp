@@ -56,8 +56,8 @@ std::string RemoteHost::Normalize(std::string_view value) {
   return url;
 }
 
-std::string RemoteHost::BaseUrl() {
-  std::string url = FromSource(Application::launchOption("remote-host"), "--remote-host");
+std::string RemoteHost::BaseUrl(const Application& app) {
+  std::string url = FromSource(app.launchOption("remote-host"), "--remote-host");
   if (!url.empty()) return url;
   const char* env = std::getenv(kEnvironmentVariable);
   url = FromSource(env ? env : "", kEnvironmentVariable);
@@ -65,9 +65,9 @@ std::string RemoteHost::BaseUrl() {
   return DefaultBaseUrl();
 }
 
-std::string RemoteHost::Url(std::string_view path) {
+std::string RemoteHost::Url(const Application& app, std::string_view path) {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  return BaseUrl() + "/" + std::string(path);
+  return BaseUrl(app) + "/" + std::string(path);
 }
 
 std::string RemoteHost::DefaultBaseUrl() { return Normalize(HEIST_REMOTE_ROOT); }

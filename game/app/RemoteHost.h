@@ -10,14 +10,17 @@
 
 namespace heist {
 
+class Application;
+
 class RemoteHost {
  public:
   static constexpr const char* kEnvironmentVariable = "HEIST_REMOTE_HOST";
 
-  // The base URL, without a trailing "/".
-  static std::string BaseUrl();
-  // BaseUrl() + "/" + path ("marblo/setting_112.json").
-  static std::string Url(std::string_view path);
+  // The base URL, without a trailing "/"; the launch option is the one of
+  // `app`.
+  static std::string BaseUrl(const Application& app);
+  // BaseUrl(app) + "/" + path ("marblo/setting_112.json").
+  static std::string Url(const Application& app, std::string_view path);
   static std::string DefaultBaseUrl();
 
   // "file://" + the absolute path, percent-escaped.

@@ -28,6 +28,15 @@ GameObject* ResourceManager::GetTemplate(std::string_view access_key, std::strin
   return t ? t->gameObject() : nullptr;
 }
 
+std::shared_ptr<GameObject> ResourceManager::HoldTemplate(std::string_view access_key, std::string_view group) {
+  RESOURCE* r = GetResource(access_key, group);
+  if (!r || r->state != RESOURCE::STATE::SUCCESS || !r->asset) return nullptr;
+  auto* t = r->asset->As<TemplateAsset>();
+  if (!t || !t->gameObject()) return nullptr;
+  // Aliasing: the tree stays owned by its asset, and the asset by every holder.
+  return std::shared_ptr<GameObject>(r->asset, t->gameObject());
+}
+
 const std::string* ResourceManager::GetText(std::string_view access_key, std::string_view group) {
   RESOURCE* r = GetResource(access_key, group);
   if (!r || r->state != RESOURCE::STATE::SUCCESS || !r->asset) return nullptr;

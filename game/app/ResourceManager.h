@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,13 @@ class ResourceManager : public ComponentOf<ResourceManager> {
 
   // Shortcuts for readers: the template root or the text of an entry that
   // has loaded, or none (absent, still loading, nothing found, other kind).
+  // The pointers are the table's: valid until the entry is removed.
   GameObject* GetTemplate(std::string_view access_key, std::string_view group);
   const std::string* GetText(std::string_view access_key, std::string_view group);
+  // The same, sharing ownership of the asset: a caller that keeps a template
+  // across a remove-and-register of its entry (the stage layout is replaced
+  // so for every stage) still holds a live tree.
+  std::shared_ptr<GameObject> HoldTemplate(std::string_view access_key, std::string_view group);
 
   // Loader side: a new NONE entry, or none when (group, key) exists.
   RESOURCE* AddEntry(const std::string& access_key, const std::string& group);

@@ -1,12 +1,18 @@
 #include "game/app/SettingData.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "game/app/ConnectionRequest.h"
 #include "game/app/GlobalObject.h"
 #include "game/app/NetManager.h"
 #include "game/app/RemoteHost.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
 
 namespace heist {
 
@@ -21,7 +27,7 @@ SettingData::SettingData(const SettingData& other)
 
 void SettingData::Download() {
   if (state != STATE::NONE) return;
-  download_url = RemoteHost::Url(kSettingPath);
+  download_url = RemoteHost::Url(engine().application(), kSettingPath);
   current_json = "";
   state = STATE::DOWNLOADING;
   GlobalObject* core = GlobalObject::GetInstance("SystemCore");
@@ -45,7 +51,9 @@ void SettingData::CallbackDownload(const std::optional<std::string>& error_str, 
   }
   current_json = request.response.value_or("");
   std::string error;
-  std::optional<SETTING_DATA> parsed = Parse(current_json, &error);
+  std::vector<std::string> warnings;
+  std::optional<SETTING_DATA> parsed = Parse(current_json, &error, &warnings);
+  for (const std::string& w : warnings) Log::Warning("remote settings {}: {}", download_url, w);
   if (!parsed) {
     // A record that is not there must never read as a success.
     Fail("not a valid settings document: " + error);
@@ -73,41 +81,87 @@ SettingData::AD_TYPE SettingData::GetStageAdType(int _stage_index) const {
   return r < d.next_ad_interstitial ? AD_TYPE::Interstitial : AD_TYPE::Reword;
 }
 
-std::optional<SETTING_DATA> SettingData::Parse(const std::string& text, std::string* error) {
+namespace {
+
+// One key read on its own, so a wrong-typed key costs only that key: it
+// keeps its default and the slip is reported, the rest of the document
+// still applies. One editing slip on the host must not send every player
+// to the error scene.
+class KeyReader {
+ public:
+  KeyReader(const Json& doc, std::vector<std::string>* warnings) : doc_(doc), warnings_(warnings) {}
+
+  template <typename T>
+  void Read(const char* key, T& out) {
+    JsonFields f(doc_);
+    T value = out;
+    f.Field(key, value);
+    if (f.ok()) out = std::move(value);
+    else Warn(f.error());
+  }
+
+  // An integral number written as 3.0 is the integer 3; 3.5 is wrong-typed.
+  void Read(const char* key, int& out) {
+    const Json* raw = JsonFields(doc_).Raw(key);
+    if (raw && raw->is_number_float()) {
+      double v = raw->get<double>();
+      if (std::trunc(v) == v && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        out = static_cast<int>(v);
+        return;
+      }
+      Warn(fmt::format("field '{}': expected an integer, got {}", key, raw->dump()));
+      return;
+    }
+    Read<int>(key, out);
+  }
+
+ private:
+  void Warn(const std::string& why) {
+    if (warnings_) warnings_->push_back(why + "; the default is kept");
+  }
+
+  const Json& doc_;
+  std::vector<std::string>* warnings_;
+};
+
+}  // namespace
+
+std::optional<SETTING_DATA> SettingData::Parse(const std::string& text, std::string* error,
+                                               std::vector<std::string>* warnings) {
   std::string parse_error;
   std::optional<Json> json = ParseJson(text, &parse_error);
   if (!json) {
     if (error) *error = parse_error;
     return std::nullopt;
   }
-  JsonFields f(*json);
-  SETTING_DATA d;
-  f.Field("mode", d.mode);
-  f.Field("no_ad_stage_index", d.no_ad_stage_index);
-  f.Field("next_ad_reword", d.next_ad_reword);
-  f.Field("next_ad_interstitial", d.next_ad_interstitial);
-  f.Field("ad_banner", d.ad_banner);
-  f.Field("gameover_nextstage_ad_count", d.gameover_nextstage_ad_count);
-  f.Field("review_stage_index", d.review_stage_index);
-  f.Field("apple_id", d.apple_id);
-  f.Field("line_add_friend_url", d.line_add_friend_url);
-  f.Field("nuv_applist_url_jp", d.nuv_applist_url_jp);
-  f.Field("nuv_applist_url_en", d.nuv_applist_url_en);
-  f.Field("share_text_jp", d.share_text_jp);
-  f.Field("share_url_jp", d.share_url_jp);
-  f.Field("share_text_en", d.share_text_en);
-  f.Field("share_url_en", d.share_url_en);
-  f.Field("enable_line", d.enable_line);
-  f.Field("enable_share", d.enable_share);
-  f.Field("enable_nuvweb", d.enable_nuvweb);
-  f.Field("enable_nuvMenu", d.enable_nuvMenu);
-  f.Field("banner_no", d.banner_no);
-  f.Field("banner_url_android", d.banner_url_android);
-  f.Field("banner_url_ios", d.banner_url_ios);
-  if (!f.ok()) {
-    if (error) *error = f.error();
+  if (!json->is_object()) {
+    if (error) *error = fmt::format("expected an object, got {}", json->type_name());
     return std::nullopt;
   }
+  KeyReader f(*json, warnings);
+  SETTING_DATA d;
+  f.Read("mode", d.mode);
+  f.Read("no_ad_stage_index", d.no_ad_stage_index);
+  f.Read("next_ad_reword", d.next_ad_reword);
+  f.Read("next_ad_interstitial", d.next_ad_interstitial);
+  f.Read("ad_banner", d.ad_banner);
+  f.Read("gameover_nextstage_ad_count", d.gameover_nextstage_ad_count);
+  f.Read("review_stage_index", d.review_stage_index);
+  f.Read("apple_id", d.apple_id);
+  f.Read("line_add_friend_url", d.line_add_friend_url);
+  f.Read("nuv_applist_url_jp", d.nuv_applist_url_jp);
+  f.Read("nuv_applist_url_en", d.nuv_applist_url_en);
+  f.Read("share_text_jp", d.share_text_jp);
+  f.Read("share_url_jp", d.share_url_jp);
+  f.Read("share_text_en", d.share_text_en);
+  f.Read("share_url_en", d.share_url_en);
+  f.Read("enable_line", d.enable_line);
+  f.Read("enable_share", d.enable_share);
+  f.Read("enable_nuvweb", d.enable_nuvweb);
+  f.Read("enable_nuvMenu", d.enable_nuvMenu);
+  f.Read("banner_no", d.banner_no);
+  f.Read("banner_url_android", d.banner_url_android);
+  f.Read("banner_url_ios", d.banner_url_ios);
   return d;
 }
 

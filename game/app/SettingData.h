@@ -62,8 +62,10 @@ class SettingData : public ComponentOf<SettingData> {
   AD_TYPE GetStageAdType(int _stage_index) const;
 
   // The document as a record, or none with `error` saying what was wrong
-  // (not JSON, not an object, a key of the wrong type).
-  static std::optional<SETTING_DATA> Parse(const std::string& text, std::string* error);
+  // (not JSON, or not an object). A key of the wrong type keeps its default
+  // and adds one line to `warnings` naming the key.
+  static std::optional<SETTING_DATA> Parse(const std::string& text, std::string* error,
+                                           std::vector<std::string>* warnings = nullptr);
 
   STATE State() const { return state; }
   const std::optional<SETTING_DATA>& Data() const { return data; }

@@ -177,6 +177,8 @@ void BuildUi(Engine& engine, Scene& scene) {
 }
 
 void BuildDemo(Engine& engine, Scene& scene) {
+  // The demo animates per frame like the game: 60 a second on any display.
+  engine.time().targetFrameRate = 60;
   BuildWorld(engine, scene);
   BuildUi(engine, scene);
 }

@@ -50,7 +50,7 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
   static constexpr const char* kTypeName = "MapCheckScene";
 
   void Start() override {
-    stage_id_ = Application::launchOption("stage");
+    stage_id_ = engine().application().launchOption("stage");
     if (stage_id_.empty()) stage_id_ = "001";
     Preload();
     BuildMaze();
@@ -168,6 +168,9 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
 };
 
 void BuildMapCheck(Engine& engine, Scene& scene) {
+  // Game logic counts one step per frame at 60 a second; a faster display
+  // must not run it faster.
+  engine.time().targetFrameRate = 60;
   GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
   core->AddComponent<GlobalObject>();
   core->AddComponent<ResourceLoader>();

@@ -407,10 +407,8 @@ class AnimatorAssetTest : public ::testing::Test {
     dir = std::filesystem::path(HEIST_TEST_OUTPUT) / "anim-assets" /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir / "anim");
-    old_root = Application::assetRoot();
-    Application::SetAssetRoot(dir.string());
+    engine.application().SetAssetRoot(dir.string());
   }
-  ~AnimatorAssetTest() override { Application::SetAssetRoot(old_root); }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   GameObject* FromPrefab(const char* node) {
     std::string error;
@@ -421,7 +419,6 @@ class AnimatorAssetTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  std::string old_root;
   Engine engine;
   std::vector<std::unique_ptr<GameObject>> templates;
 };

@@ -77,25 +77,21 @@ class DataAccessTest : public ::testing::Test {
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("heist_data_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    saved = Application::persistentDataPath();
-    Application::SetPersistentDataPath(dir.string());
+    engine.application().SetPersistentDataPath(dir.string());
   }
-  void TearDown() override {
-    Application::SetPersistentDataPath(saved);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
-  std::string saved;
+  Engine engine;
 };
 
 TEST_F(DataAccessTest, AppPathJoinsOnceWithOrWithoutLeadingSlash) {
-  EXPECT_EQ(DataAccessUtil::ToAppPath("stageindex"), dir.string() + "/stageindex");
-  EXPECT_EQ(DataAccessUtil::ToAppPath("/stageindex"), DataAccessUtil::ToAppPath("stageindex"));
+  EXPECT_EQ(DataAccessUtil::ToAppPath(engine, "stageindex"), dir.string() + "/stageindex");
+  EXPECT_EQ(DataAccessUtil::ToAppPath(engine, "/stageindex"), DataAccessUtil::ToAppPath(engine, "stageindex"));
   EXPECT_TRUE(std::filesystem::is_directory(dir));  // made on first use
 }
 
 TEST_F(DataAccessTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
-  std::string path = DataAccessUtil::ToAppPath("stageindex");
+  std::string path = DataAccessUtil::ToAppPath(engine, "stageindex");
   ASSERT_TRUE(DataAccessUtil::WriteTextFile(path, "12345"));
   ASSERT_TRUE(DataAccessUtil::WriteTextFile(path, "7"));
   EXPECT_EQ(DataAccessUtil::ReadTextFile(path), "7");
@@ -104,10 +100,10 @@ TEST_F(DataAccessTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
 
 TEST_F(DataAccessTest, FailuresLogTheirFixedTextsAndKeepOldContent) {
   LogCapture log;
-  EXPECT_EQ(DataAccessUtil::ReadTextFile(DataAccessUtil::ToAppPath("missing")), std::nullopt);
+  EXPECT_EQ(DataAccessUtil::ReadTextFile(DataAccessUtil::ToAppPath(engine, "missing")), std::nullopt);
   EXPECT_EQ(log.Count("SaveLoad/ReadReceiptFile/Exception=["), 1);
 
-  std::string path = DataAccessUtil::ToAppPath("laststageindex");
+  std::string path = DataAccessUtil::ToAppPath(engine, "laststageindex");
   ASSERT_TRUE(DataAccessUtil::WriteTextFile(path, "3"));
   // A directory squatting on the temporary name makes the write fail before the rename.
   std::filesystem::create_directory(path + ".tmp");
@@ -117,14 +113,25 @@ TEST_F(DataAccessTest, FailuresLogTheirFixedTextsAndKeepOldContent) {
   EXPECT_FALSE(DataAccessUtil::WriteTextFile(dir.string() + "/no/such/dir/file", "x"));
 }
 
+// Each engine keeps its saved files in its own data directory.
+TEST_F(DataAccessTest, TwoEnginesWriteToTheirOwnDataDirectories) {
+  Engine other;
+  other.application().SetPersistentDataPath((dir / "other").string());
+  EXPECT_EQ(DataAccessUtil::ToAppPath(other, "stageindex"), (dir / "other" / "stageindex").string());
+  ASSERT_TRUE(DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(engine, "stageindex"), "1"));
+  ASSERT_TRUE(DataAccessUtil::WriteTextFile(DataAccessUtil::ToAppPath(other, "stageindex"), "2"));
+  EXPECT_EQ(DataAccessUtil::ReadTextFile(DataAccessUtil::ToAppPath(engine, "stageindex")), "1");
+  EXPECT_EQ(DataAccessUtil::ReadTextFile(DataAccessUtil::ToAppPath(other, "stageindex")), "2");
+}
+
 TEST_F(DataAccessTest, ReadOfSomethingThatIsNotAFileIsAnErrorButAnEmptyFileIsText) {
   LogCapture log;
-  std::string folder = DataAccessUtil::ToAppPath("stageindex");
+  std::string folder = DataAccessUtil::ToAppPath(engine, "stageindex");
   std::filesystem::create_directory(folder);
   EXPECT_EQ(DataAccessUtil::ReadTextFile(folder), std::nullopt);
   EXPECT_EQ(log.Count("SaveLoad/ReadReceiptFile/Exception=["), 1);
 
-  std::string empty = DataAccessUtil::ToAppPath("dataversion");
+  std::string empty = DataAccessUtil::ToAppPath(engine, "dataversion");
   ASSERT_TRUE(DataAccessUtil::WriteTextFile(empty, ""));
   EXPECT_EQ(DataAccessUtil::ReadTextFile(empty), "");
   EXPECT_EQ(log.Count("SaveLoad/ReadReceiptFile/Exception=["), 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace heist {
 namespace {
 
@@ -24,16 +27,27 @@ TEST_F(PerfCheckerTest, DisabledNamesGetTheSharedRecorderAndCountNothing) {
   EXPECT_EQ(PerfChecker::GetSumCount("never"), 0);
 }
 
-TEST_F(PerfCheckerTest, EnabledNamesAccumulateAndEnableTwiceKeepsTotals) {
+TEST_F(PerfCheckerTest, EnabledNamesAccumulateWhatTheirSectionsTookAndEnableTwiceKeepsTotals) {
   PerfChecker::Enable("wall check hit");
-  Section("wall check hit");
-  Section("wall check hit");
+  // A section measures at least the time spent inside it (a sleep lasts at
+  // least as long as asked), in nanosecond ticks.
+  auto r = PerfChecker::CreateRecorder("wall check hit");
+  r->Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  r->End();
+  EXPECT_GE(r->tick(), 3'000'000);
+  EXPECT_EQ(PerfChecker::GetSumTick("wall check hit"), r->tick());
+
+  auto second = PerfChecker::CreateRecorder("wall check hit");
+  second->Start();
+  second->End();
   PerfChecker::Enable("wall check hit");
   EXPECT_EQ(PerfChecker::GetSumCount("wall check hit"), 2);
-  EXPECT_GE(PerfChecker::GetSumTick("wall check hit"), 0);
+  EXPECT_EQ(PerfChecker::GetSumTick("wall check hit"), r->tick() + second->tick());
+  const int64_t before = PerfChecker::GetSumTick("wall check hit");
   PerfChecker::AddTick("wall check hit", 1000);
   EXPECT_EQ(PerfChecker::GetSumCount("wall check hit"), 3);
-  EXPECT_GE(PerfChecker::GetSumTick("wall check hit"), 1000);
+  EXPECT_EQ(PerfChecker::GetSumTick("wall check hit"), before + 1000);
 }
 
 TEST_F(PerfCheckerTest, ClearZeroesButKeepsNamesEnabled) {

@@ -25,6 +25,7 @@ using test::AssetRoot;
 
 class AssetLoaderTest : public ::testing::Test {
  protected:
+  AssetLoaderTest() { files.Use(engine); }
   AssetLoader& loader() { return AssetLoader::Of(engine); }
 
   // Loads `path` and runs frames until it completes; the frame it completed in.
@@ -296,6 +297,7 @@ TEST_F(AssetLoaderTest, CancelledRequestsAndADestroyedEngineRunNoCallback) {
   std::shared_ptr<AssetRequest> orphan;
   {
     Engine short_lived;
+    files.Use(short_lived);
     for (int i = 0; i < 20; ++i) orphan = AssetLoader::Of(short_lived).LoadAsync("t", [&](const AssetPtr&) { ++calls; });
   }
   EXPECT_EQ(calls, 0);

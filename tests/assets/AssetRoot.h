@@ -1,7 +1,7 @@
 #pragma once
-// A throw-away asset root for one test: files written by the test, the
-// process-wide root pointed at it while the fixture lives.
-#include "engine/core/Application.h"
+// A throw-away asset root for one test: files written by the test, and
+// the engines that should read them pointed at it with Use.
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,16 +14,14 @@ namespace heist::test {
 
 class AssetRoot {
  public:
-  AssetRoot() : previous_(Application::assetRoot()) {
+  AssetRoot() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
            ("heist-assets-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "root");
-    Application::SetAssetRoot((dir_ / "root").string());
   }
   ~AssetRoot() {
-    Application::SetAssetRoot(previous_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -38,11 +36,15 @@ class AssetRoot {
     return file.string();
   }
   std::filesystem::path root() const { return dir_ / "root"; }
+  // Points `engine` at this root; returns it for use in initialisers.
+  Engine& Use(Engine& engine) const {
+    engine.application().SetAssetRoot(root().string());
+    return engine;
+  }
   // Beside the root, not under it: what an escaping path would reach.
   std::filesystem::path outside() const { return dir_; }
 
  private:
-  std::string previous_;
   std::filesystem::path dir_;
 };
 

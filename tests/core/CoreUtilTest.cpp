@@ -140,14 +140,14 @@ TEST(DispatcherTest, ThrowingActionIsLoggedAndNeitherStopsNorRepeatsTheOthers) {
 
 TEST(ApplicationTest, OnlyWebLinksAreOpened) {
   std::vector<std::string> opened;
-  Application::SetLinkOpener([&](const std::string& url) { opened.push_back(url); });
+  Application app;
+  app.SetLinkOpener([&](const std::string& url) { opened.push_back(url); });
   LogCapture log;
-  EXPECT_TRUE(Application::OpenURL("https://example.com/a"));
-  EXPECT_TRUE(Application::OpenURL("HTTP://example.com"));
-  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
-  EXPECT_FALSE(Application::OpenURL("javascript:alert(1)"));
-  EXPECT_FALSE(Application::OpenURL("; rm -rf /"));
-  Application::SetLinkOpener(nullptr);
+  EXPECT_TRUE(app.OpenURL("https://example.com/a"));
+  EXPECT_TRUE(app.OpenURL("HTTP://example.com"));
+  EXPECT_FALSE(app.OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(app.OpenURL("javascript:alert(1)"));
+  EXPECT_FALSE(app.OpenURL("; rm -rf /"));
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_EQ(log.Count("open link refused"), 3);
 }

@@ -118,23 +118,19 @@ TEST_F(SceneTest, SceneFilesLoadFromTheAssetRoot) {
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "FromFile.scene.json") << R"({"roots": [{"name": "x"}, {"name": "y"}]})";
   std::ofstream(dir / "scenes" / "Broken.scene.json") << R"({"roots": [{"name": 3}]})";
-  std::string saved = Application::assetRoot();
-  Application::SetAssetRoot(dir.string());
+  engine.application().SetAssetRoot(dir.string());
   LogCapture log;
   engine.scenes().LoadScene("FromFile", LoadSceneMode::Additive);
   auto broken = engine.scenes().LoadSceneAsync("Broken", LoadSceneMode::Additive);
   Frame();
-  Application::SetAssetRoot(saved);
   EXPECT_NE(engine.Find("y"), nullptr);
   EXPECT_TRUE(broken->failed);
   EXPECT_TRUE(log.Contains("Broken.scene.json: node 'GameObject': field 'name'"));
   EXPECT_EQ(engine.scenes().sceneCount(), 1);
 
   // Replacing every scene with a broken one fails before anything goes.
-  Application::SetAssetRoot(dir.string());
   auto single = engine.scenes().LoadSceneAsync("Broken");
   Frame();
-  Application::SetAssetRoot(saved);
   EXPECT_TRUE(single->failed);
   EXPECT_NE(engine.Find("y"), nullptr);
   EXPECT_EQ(engine.scenes().GetActiveScene()->name(), "FromFile");

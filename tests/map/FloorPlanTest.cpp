@@ -243,7 +243,7 @@ std::map<std::pair<int, int>, int> Footprint(const MapDataManager::FLOORPLAN& pl
 // floor cell closed on three sides would break this (its losing corners
 // reserve a wall that no piece fills), so maps must not hold one.
 TEST(PlanTest, PackagedStagesAreCoveredExactlyByTheirPieces) {
-  std::ifstream in(Application::assetRoot() + "/mapdata/0001.json");
+  std::ifstream in(Application().assetRoot() + "/mapdata/0001.json");
   std::stringstream text;
   text << in.rdbuf();
   std::string error;

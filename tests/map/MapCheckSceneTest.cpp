@@ -1,4 +1,5 @@
 // The "MapCheck" developer scene, run as a player would start it.
+#include "engine/core/Engine.h"
 #include "engine/render/PngTexture.h"
 
 #include "support/RunHeist.h"
@@ -75,6 +76,18 @@ TEST_F(MapCheckSceneTest, UnknownStageIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("map Q404: no map of that name in the map data"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("engine stop: 5 frames"), std::string::npos) << r.output;
+}
+
+// The window driver paces to the target; the scenes that play ask for the
+// 60 frames a second that game steps count in.
+TEST(PlaySceneTest, PlayScenesSetTheTargetFrameRateToSixty) {
+  for (const char* name : {"MapCheck", "Demo"}) {
+    Engine engine;
+    ASSERT_EQ(engine.time().targetFrameRate, -1);
+    engine.scenes().LoadScene(name);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine.time().targetFrameRate, 60) << name;
+  }
 }
 
 }  // namespace

@@ -57,22 +57,51 @@ TEST(ComponentFieldsTest, EveryFieldIsRead) {
   EXPECT_EQ(light->ambient, glm::vec3(0.2f, 0.3f, 0.4f));
 }
 
-TEST(ComponentFieldsTest, DefaultsWhenFieldsAreMissing) {
+// Setting one field leaves every other as a new component has it: loading
+// must neither clear the fields a prefab leaves out nor move a value from
+// one field to its neighbour.
+TEST(ComponentFieldsTest, AFieldLeftOutKeepsWhatANewComponentHas) {
   Engine engine;
   std::string error;
-  auto obj = Parse(engine, R"({"type": "MeshRenderer"}, {"type": "Camera"})", error);
+  auto obj = Parse(engine, R"({"type": "MeshRenderer", "lit": false}, {"type": "Camera", "depth": 4},
+                              {"type": "SpriteRenderer", "sorting": 9}, {"type": "Light", "intensity": 2})",
+                   error);
   ASSERT_TRUE(obj) << error;
+  const MeshRenderer mesh;
   auto* mr = obj->GetComponent<MeshRenderer>();
-  EXPECT_EQ(mr->meshKind(), MeshKind::Box);
-  EXPECT_EQ(mr->color, glm::vec4(1));
-  EXPECT_TRUE(mr->lit);
-  EXPECT_FALSE(mr->blend);
-  EXPECT_EQ(mr->sector_angle, 90.0f);
+  ASSERT_TRUE(mr);
+  EXPECT_FALSE(mr->lit);
+  EXPECT_NE(mr->lit, mesh.lit);  // the one field set really differs from the default
+  EXPECT_EQ(mr->meshKind(), mesh.meshKind());
+  EXPECT_EQ(mr->color, mesh.color);
+  EXPECT_EQ(mr->texture, mesh.texture);
+  EXPECT_EQ(mr->tiling, mesh.tiling);
+  EXPECT_EQ(mr->blend, mesh.blend);
+  EXPECT_EQ(mr->sorting, mesh.sorting);
+  EXPECT_EQ(mr->sector_angle, mesh.sector_angle);
+  EXPECT_EQ(mr->sector_radius, mesh.sector_radius);
+  const Camera camera;
   auto* cam = obj->GetComponent<Camera>();
-  EXPECT_EQ(cam->fov, 60.0f);
-  EXPECT_FLOAT_EQ(cam->near, 0.3f);
-  EXPECT_EQ(cam->far, 1000.0f);
-  EXPECT_TRUE(cam->clear);
+  ASSERT_TRUE(cam);
+  EXPECT_EQ(cam->depth, 4);
+  EXPECT_EQ(cam->fov, camera.fov);
+  EXPECT_EQ(cam->near, camera.near);
+  EXPECT_EQ(cam->far, camera.far);
+  EXPECT_EQ(cam->clear, camera.clear);
+  EXPECT_EQ(cam->clear_color, camera.clear_color);
+  const SpriteRenderer sprite;
+  auto* sr = obj->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(sr);
+  EXPECT_EQ(sr->sorting, 9);
+  EXPECT_EQ(sr->color, sprite.color);
+  EXPECT_EQ(sr->size, sprite.size);
+  EXPECT_EQ(sr->texture, sprite.texture);
+  const Light light;
+  auto* li = obj->GetComponent<Light>();
+  ASSERT_TRUE(li);
+  EXPECT_EQ(li->intensity, 2.0f);
+  EXPECT_EQ(li->color, light.color);
+  EXPECT_EQ(li->ambient, light.ambient);
 }
 
 TEST(ComponentFieldsTest, BadFieldsFailThePrefabWithTheirName) {

@@ -1,5 +1,4 @@
 // PNG files and the asset-path texture cache.
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/TextureLibrary.h"
@@ -52,7 +51,7 @@ TEST(TextureLibraryTest, PathsMustStayUnderTheAssetRoot) {
   for (const Case& c : cases) {
     TextureLibrary lib;
     LogCapture log;
-    EXPECT_EQ(lib.Get(c.path), nullptr) << c.path;  // nothing by these names is packaged
+    EXPECT_EQ(lib.Get(HEIST_DEFAULT_ASSET_ROOT, c.path), nullptr) << c.path;  // nothing by these names is packaged
     EXPECT_EQ(log.Contains("refused asset path"), !c.ok) << c.path;
   }
 }
@@ -63,22 +62,20 @@ TEST(TextureLibraryTest, LoadsOnceAndReportsAMissingFileOnce) {
   Texture t(1, 1);
   t.pixels = {1, 2, 3, 4};
   ASSERT_TRUE(SavePngTexture((root / "ui" / "dot.png").string(), t));
-  std::string old_root = Application::assetRoot();
-  Application::SetAssetRoot(root.string());
+  const std::string r = root.string();
   {
     LogCapture log;
     TextureLibrary lib;
-    TexturePtr a = lib.Get("ui/dot");
+    TexturePtr a = lib.Get(r, "ui/dot");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->pixels, t.pixels);
-    EXPECT_EQ(lib.Get("ui/dot"), a);
-    EXPECT_FALSE(lib.Get("ui/none"));
-    EXPECT_FALSE(lib.Get("ui/none"));
+    EXPECT_EQ(lib.Get(r, "ui/dot"), a);
+    EXPECT_FALSE(lib.Get(r, "ui/none"));
+    EXPECT_FALSE(lib.Get(r, "ui/none"));
     EXPECT_EQ(log.Count("ui/none"), 1);
-    EXPECT_FALSE(lib.Get("../texture_library/ui/dot"));
+    EXPECT_FALSE(lib.Get(r, "../texture_library/ui/dot"));
     EXPECT_TRUE(log.Contains("refused asset path"));
   }
-  Application::SetAssetRoot(old_root);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ long HeadlessDriver::RunFrames(Engine& engine) {
   Input& input = engine.input();
   InputScript recorded;
   long frame = 0;
-  while (!Application::quitRequested() && (options_.frames < 0 || frame < options_.frames)) {
+  while (!engine.application().quitRequested() && (options_.frames < 0 || frame < options_.frames)) {
     ++frame;
     input.BeginFrame();
     if (options_.input) {

@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/platform/sdl/RenderSession.h"
 #include "engine/platform/sdl/SdlEventTranslator.h"
@@ -30,32 +31,20 @@ void SleepUntil(Clock::time_point deadline) {
   while (Clock::now() < deadline) std::this_thread::yield();
 }
 
-class Pacer {
- public:
-  explicit Pacer(GlWindow& window) : window_(window) {}
+double Seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
-  // Follows the game's target: -1 means display sync (60 where that fails).
-  void Apply(int target) {
-    if (target == target_) return;
-    target_ = target;
-    vsync_ = target <= 0 && window_.SetVsync(true);
-    if (!vsync_) window_.SetVsync(false);
-  }
+Clock::time_point At(double seconds) {
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+}
 
-  void Wait(Clock::time_point frame_start) {
-    double interval = 1.0 / (target_ > 0 ? target_ : 60);
-    auto deadline = frame_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-    // A synced swap already waited; one that came back far too early did
-    // not really sync (offscreen drivers, some compositors).
-    if (vsync_ && Clock::now() - frame_start > (deadline - frame_start) / 2) return;
-    SleepUntil(deadline);
-  }
-
- private:
-  GlWindow& window_;
-  int target_ = -2;
-  bool vsync_ = false;
-};
+// Swaps wait for the display where the driver lets them (no tearing); the
+// pacer then holds frames to the game's target whatever the refresh.
+double VsyncInterval(GlWindow& window) {
+  if (!window.SetVsync(true)) return 0.0;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window.window(), &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+  return 1.0 / 60.0;
+}
 
 }  // namespace
 
@@ -79,25 +68,27 @@ long WindowDriver::Run(Engine& engine) {
     ro.screenshot_frame = options_.screenshot_frame;
     RenderSession session(engine, window, ro);
     if (!session.ok()) return -1;
-    Application::SetLinkOpener([](const std::string& url) {
+    engine.application().SetLinkOpener([](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("link: cannot open {}: {}", url, SDL_GetError());
     });
 
     Input& input = engine.input();
     SdlEventTranslator translator;
     translator.SetMouseAsTouch(SDL_GetNumTouchDevices() == 0);
-    Pacer pacer(window);
+    FramePacer pacer;
+    pacer.SetVsyncInterval(VsyncInterval(window));
     InputScript recorded;
     const bool recording = !options_.record_path.empty();
     std::vector<InputEvent> live, frame_events;
     const bool fixed_dt = options_.input.has_value() || !options_.record_path.empty();
     auto last_start = Clock::now();
     bool first = true;
+    pacer.Begin(Seconds(last_start));
 
-    while (!Application::quitRequested() && (options_.frames < 0 || frame < options_.frames)) {
+    while (!engine.application().quitRequested() && (options_.frames < 0 || frame < options_.frames)) {
       auto start = Clock::now();
       ++frame;
-      pacer.Apply(engine.time().targetFrameRate);
+      pacer.SetTarget(engine.time().targetFrameRate);
       input.BeginFrame();
       int dw = 0, dh = 0, ww = 0, wh = 0;
       window.DrawableSize(dw, dh);
@@ -110,10 +101,10 @@ long WindowDriver::Run(Engine& engine) {
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT ||
             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
-          Application::Quit();
+          engine.application().Quit();
         translator.Translate(e, live);
       }
-      if (Application::quitRequested()) {
+      if (engine.application().quitRequested()) {
         --frame;
         break;
       }
@@ -139,7 +130,7 @@ long WindowDriver::Run(Engine& engine) {
       float dt = fixed_dt ? options_.dt : static_cast<float>(std::min(real, kMaxFrameSeconds));
       engine.Frame(dt);
       window.Swap();
-      pacer.Wait(start);
+      SleepUntil(At(pacer.NextStart(Seconds(Clock::now()))));
     }
     session.Finish();
 
@@ -149,7 +140,7 @@ long WindowDriver::Run(Engine& engine) {
       if (out.Save(options_.record_path, error)) Log::Info("input: recorded {} frames to {}", frame, options_.record_path);
       else Log::Error("{}", error);
     }
-    Application::SetLinkOpener(nullptr);
+    engine.application().SetLinkOpener(nullptr);
   }
   window.Close();
   return frame;

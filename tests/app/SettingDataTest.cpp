@@ -5,7 +5,7 @@
 #include "game/app/NetManager.h"
 #include "game/app/RemoteHost.h"
 #include "game/app/SettingData.h"
-#include "NetTestSupport.h"
+#include "net/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(SettingDataParseTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
   EXPECT_TRUE(d->banner_url_android.empty());
 }
 
-TEST(SettingDataParseTest, InvalidDocumentsSayWhatIsWrong) {
+TEST(SettingDataParseTest, OnlyADocumentThatIsNotAnObjectFails) {
   struct Case {
     std::string text;
     std::string fragment;
@@ -73,10 +73,8 @@ TEST(SettingDataParseTest, InvalidDocumentsSayWhatIsWrong) {
       {"", ""},
       {"{\"mode\": ", ""},
       {"[1, 2]", "object"},
-      {R"({"ad_banner": "1"})", "ad_banner"},
-      {R"({"enable_line": 1})", "enable_line"},
-      {R"({"banner_url_android": ["a", 3]})", "banner_url_android"},
-      {R"({"mode": null})", "mode"},
+      {"null", "object"},
+      {"\"text\"", "object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -85,6 +83,62 @@ TEST(SettingDataParseTest, InvalidDocumentsSayWhatIsWrong) {
     EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
   }
+}
+
+TEST(SettingDataParseTest, AWrongTypedKeyKeepsItsDefaultWithOneWarningNamingIt) {
+  struct Case {
+    std::string key_and_value;
+    std::string key;
+  };
+  const Case cases[] = {
+      {R"("no_ad_stage_index": 3.5)", "no_ad_stage_index"},
+      {R"("ad_banner": "1")", "ad_banner"},
+      {R"("review_stage_index": 1e12)", "review_stage_index"},
+      {R"("banner_no": 99999999999)", "banner_no"},
+      {R"("share_text_jp": null)", "share_text_jp"},
+      {R"("mode": 7)", "mode"},
+      {R"("enable_line": "false")", "enable_line"},
+      {R"("enable_share": 0)", "enable_share"},
+      {R"("banner_url_android": ["a", 3])", "banner_url_android"},
+      {R"("banner_url_ios": "a")", "banner_url_ios"},
+  };
+  const SETTING_DATA defaults;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key_and_value);
+    // A good key on each side shows the rest of the document still applies.
+    std::string text = R"({"next_ad_reword": 4, )" + c.key_and_value + R"(, "share_url_en": "u"})";
+    std::string error;
+    std::vector<std::string> warnings;
+    std::optional<SETTING_DATA> d = SettingData::Parse(text, &error, &warnings);
+    ASSERT_TRUE(d) << error;
+    EXPECT_EQ(d->next_ad_reword, 4);
+    EXPECT_EQ(d->share_url_en, "u");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'" + c.key + "'"), std::string::npos) << warnings[0];
+    EXPECT_EQ(d->no_ad_stage_index, defaults.no_ad_stage_index);
+    EXPECT_EQ(d->ad_banner, defaults.ad_banner);
+    EXPECT_EQ(d->review_stage_index, defaults.review_stage_index);
+    EXPECT_EQ(d->banner_no, defaults.banner_no);
+    EXPECT_EQ(d->share_text_jp, defaults.share_text_jp);
+    EXPECT_EQ(d->mode, defaults.mode);
+    EXPECT_EQ(d->enable_line, defaults.enable_line);
+    EXPECT_EQ(d->enable_share, defaults.enable_share);
+    EXPECT_EQ(d->banner_url_android, defaults.banner_url_android);
+    EXPECT_EQ(d->banner_url_ios, defaults.banner_url_ios);
+  }
+}
+
+TEST(SettingDataParseTest, AnIntegralNumberWrittenWithAFractionReadsAsThatInteger) {
+  std::vector<std::string> warnings;
+  std::optional<SETTING_DATA> d = SettingData::Parse(
+      R"({"no_ad_stage_index": 3.0, "banner_no": -1.0, "review_stage_index": 2e1, "ad_banner": 1})", nullptr,
+      &warnings);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(d->no_ad_stage_index, 3);
+  EXPECT_EQ(d->banner_no, -1);
+  EXPECT_EQ(d->review_stage_index, 20);
+  EXPECT_EQ(d->ad_banner, 1);
 }
 
 TEST(SettingDataParseTest, TheShippedDocumentSetsEveryKey) {
@@ -118,15 +172,13 @@ class SettingDownloadTest : public ::testing::Test {
       res.set_content(document, "application/json");
     });
     server.Start();
-    saved_host = Application::launchOption("remote-host");
-    Application::SetLaunchOption("remote-host", server.Url("/"));
+    engine.application().SetLaunchOption("remote-host", server.Url("/"));
     engine.SetService(std::make_shared<WebClient>(engine.dispatcher()));
     GameObject* core = engine.CreateGameObject("SystemCore");
     core->AddComponent<GlobalObject>();
     net = core->AddComponent<NetManager>();
     settings = engine.CreateGameObject("AppRoot")->AddComponent<SettingData>();
   }
-  ~SettingDownloadTest() override { Application::SetLaunchOption("remote-host", saved_host); }
 
   void Serve(int code, std::string text) {
     std::lock_guard lock(mutex);
@@ -143,7 +195,6 @@ class SettingDownloadTest : public ::testing::Test {
   int status = 200;
   std::string document;
   std::atomic<int> requests{0};
-  std::string saved_host;
   Engine engine;
   NetManager* net = nullptr;
   SettingData* settings = nullptr;
@@ -191,7 +242,6 @@ TEST_F(SettingDownloadTest, BadResponsesFailWithOneLineAndNoRecord) {
       {500, "{}", "HTTP 500"},
       {200, "<html>maintenance</html>", "not a valid settings document"},
       {200, "[]", "not a valid settings document"},
-      {200, R"({"no_ad_stage_index": 2.5})", "no_ad_stage_index"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -209,6 +259,23 @@ TEST_F(SettingDownloadTest, BadResponsesFailWithOneLineAndNoRecord) {
   }
 }
 
+TEST_F(SettingDownloadTest, AWrongTypedKeySucceedsWithOneWarningNamingKeyAndUrl) {
+  Serve(200, R"({"mode": "release", "no_ad_stage_index": 2.5, "review_stage_index": 4.0})");
+  LogCapture log;
+  ASSERT_TRUE(DownloadAndWait());
+  EXPECT_EQ(settings->State(), ST::DOWNLOAD_SUCCESSED);
+  ASSERT_TRUE(settings->Data());
+  EXPECT_EQ(settings->Data()->no_ad_stage_index, 0);
+  EXPECT_EQ(settings->Data()->review_stage_index, 4);
+  // Besides the mode line, exactly one line: the warning for the slip.
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(log.Count("mode:release"), 1);
+  const std::string& warning = lines[0].find("mode:") == 0 ? lines[1] : lines[0];
+  EXPECT_NE(warning.find("'no_ad_stage_index'"), std::string::npos) << warning;
+  EXPECT_NE(warning.find(settings->download_url), std::string::npos) << warning;
+}
+
 TEST_F(SettingDownloadTest, WithoutSystemCoreTheDownloadFailsAtOnce) {
   engine.Destroy(net->gameObject());
   engine.Frame(1.0f / 60.0f);
@@ -219,7 +286,7 @@ TEST_F(SettingDownloadTest, WithoutSystemCoreTheDownloadFailsAtOnce) {
 }
 
 TEST_F(SettingDownloadTest, TheDefaultHostServesTheShippedDocument) {
-  Application::SetLaunchOption("remote-host", "");
+  engine.application().SetLaunchOption("remote-host", "");
   const char* env = std::getenv(RemoteHost::kEnvironmentVariable);
   std::string saved_env = env ? env : "";
   unsetenv(RemoteHost::kEnvironmentVariable);

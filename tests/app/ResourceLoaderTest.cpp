@@ -1,4 +1,4 @@
-#include "AssetRoot.h"
+#include "assets/AssetRoot.h"
 
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
@@ -25,6 +25,7 @@ using STATE = RESOURCE::STATE;
 class ResourceLoaderTest : public ::testing::Test {
  protected:
   ResourceLoaderTest() {
+    files.Use(engine);
     core = engine.CreateGameObject("SystemCore");
     core->AddComponent<GlobalObject>();
     table = core->AddComponent<ResourceManager>();
@@ -150,6 +151,31 @@ TEST_F(ResourceLoaderTest, RemoveThenAddLoadsTheNewPath) {
   EXPECT_EQ(table->GetResource("stage", "stageinfo")->asset, nullptr);
   RunUntilIdle();
   EXPECT_EQ(Text("stage", "stageinfo"), "2");
+}
+
+// The stage layout is removed and registered again for every stage; a
+// holder of the old template must still be able to place it.
+TEST_F(ResourceLoaderTest, AHeldTemplateOutlivesRemoveAndRegisterOfItsEntry) {
+  files.Write("stageinfo/001.prefab.json", test::SmallPrefab("layout1"));
+  files.Write("stageinfo/002.prefab.json", test::SmallPrefab("layout2"));
+  loader->AddResource("stageinfo/001", "stage", "stageinfo");
+  RunUntilIdle();
+  std::shared_ptr<GameObject> held = table->HoldTemplate("stage", "stageinfo");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held.get(), table->GetTemplate("stage", "stageinfo"));
+  EXPECT_EQ(table->HoldTemplate("stage", "nogroup"), nullptr);
+
+  table->RemoveResource("stage", "stageinfo");
+  loader->AddResource("stageinfo/002", "stage", "stageinfo");
+  RunUntilIdle();
+  ASSERT_NE(table->GetTemplate("stage", "stageinfo"), nullptr);
+  EXPECT_EQ(table->GetTemplate("stage", "stageinfo")->name(), "layout2");
+
+  EXPECT_EQ(held->name(), "layout1");
+  GameObject* placed = engine.Instantiate(*held);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->name(), "layout1");
+  EXPECT_EQ(placed->transform().childCount(), held->transform().childCount());
 }
 
 TEST_F(ResourceLoaderTest, AnEntryRemovedWhileLoadingDoesNotBlockTheQueue) {

@@ -1,4 +1,3 @@
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,18 +28,16 @@ class ProgressTest : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    saved_path = Application::persistentDataPath();
-    Application::SetPersistentDataPath(dir.string());
+    engine.application().SetPersistentDataPath(dir.string());
   }
-  void TearDown() override {
-    Application::SetPersistentDataPath(saved_path);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
 
+  // A fresh component on an object of the engine, as on the application root.
+  GameStageConfig& New() { return *engine.CreateGameObject("App")->AddComponent<GameStageConfig>(); }
   // One launch: a fresh component entering the first stage as the
   // application does when no stage is set yet.
-  GameStageConfig Launch() {
-    GameStageConfig c;
+  GameStageConfig& Launch() {
+    GameStageConfig& c = New();
     c.LoadStageVersion();
     if (c.dataversion != GameStageConfig::kStageDataVersion) {
       c.ClearStage();
@@ -61,11 +58,11 @@ class ProgressTest : public ::testing::Test {
   void Write(const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
 
   fs::path dir;
-  std::string saved_path;
+  Engine engine;
 };
 
 TEST_F(ProgressTest, FreshInstallStartsAtTheFirstStage) {
-  GameStageConfig c = Launch();
+  GameStageConfig& c = Launch();
   EXPECT_EQ(c.stage_index, 0);
   EXPECT_EQ(c.stage_id, "001");
   EXPECT_EQ(File("stageindex"), "");
@@ -76,14 +73,14 @@ TEST_F(ProgressTest, FreshInstallStartsAtTheFirstStage) {
 
 TEST_F(ProgressTest, SecondLaunchWithoutProgressWritesMinusOneAndPlaysTheFirstStage) {
   Launch();
-  GameStageConfig c = Launch();
+  GameStageConfig& c = Launch();
   EXPECT_EQ(c.stage_index, 0);
   EXPECT_EQ(c.stage_id, "001");
   EXPECT_EQ(File("stageindex"), "-1");
 }
 
 TEST_F(ProgressTest, ClearingIndexFourResumesAtFiveAndKeepsFour) {
-  GameStageConfig c = Launch();
+  GameStageConfig& c = Launch();
   c.stage_index = 4;
   c.SetStageID();
   EXPECT_EQ(c.stage_id, "X006");
@@ -94,7 +91,7 @@ TEST_F(ProgressTest, ClearingIndexFourResumesAtFiveAndKeepsFour) {
   EXPECT_EQ(c.enemy_speed, 1.0f);
   EXPECT_EQ(File("stageindex"), "4");
 
-  GameStageConfig next = Launch();
+  GameStageConfig& next = Launch();
   EXPECT_EQ(next.stage_index, 5);
   EXPECT_EQ(next.stage_id, "X007");
   EXPECT_EQ(File("stageindex"), "4");
@@ -103,7 +100,7 @@ TEST_F(ProgressTest, ClearingIndexFourResumesAtFiveAndKeepsFour) {
 TEST_F(ProgressTest, AnotherDataVersionResetsProgress) {
   Write("dataversion", "201901010000");
   Write("stageindex", "12");
-  GameStageConfig c = Launch();
+  GameStageConfig& c = Launch();
   EXPECT_EQ(c.stage_index, 0);
   EXPECT_EQ(File("stageindex"), "");
   EXPECT_EQ(File("dataversion"), "202005222117");
@@ -116,19 +113,19 @@ TEST_F(ProgressTest, ProgressThatIsNotADecimalIntegerCountsAsAbsent) {
     Write("dataversion", "202005222117");
     Write("stageindex", text);
     LogCapture log;
-    GameStageConfig c = Launch();
+    GameStageConfig& c = Launch();
     EXPECT_EQ(c.stage_index, 0);
     EXPECT_EQ(File("stageindex"), "-1");
     EXPECT_EQ(log.Count("stageindex: saved progress is not a decimal integer"), 1);
   }
   Write("laststageindex", "garbage");
-  GameStageConfig c;
+  GameStageConfig& c = New();
   EXPECT_EQ(c.LoadLastPlayStage(), -1);
 }
 
 TEST_F(ProgressTest, MissingFileLogsTheReadFailure) {
   LogCapture log;
-  GameStageConfig c;
+  GameStageConfig& c = New();
   c.LoadStage();
   EXPECT_EQ(c.stage_index, -1);
   EXPECT_EQ(c.stage_id, "001");
@@ -137,7 +134,7 @@ TEST_F(ProgressTest, MissingFileLogsTheReadFailure) {
 }
 
 TEST_F(ProgressTest, FirstPlayOfAStageAnswersTrueOnce) {
-  GameStageConfig c;
+  GameStageConfig& c = New();
   c.stage_index = 7;
   EXPECT_TRUE(c.IsFirstPlayStage());
   EXPECT_EQ(File("laststageindex"), "7");
@@ -148,7 +145,7 @@ TEST_F(ProgressTest, FirstPlayOfAStageAnswersTrueOnce) {
 }
 
 TEST_F(ProgressTest, LastCompleteIndexRoundTripsNegativeValues) {
-  GameStageConfig c;
+  GameStageConfig& c = New();
   c.stage_index = -3;
   c.SaveLastCompleteStage();
   EXPECT_EQ(File("lastcompleteindex"), "-3");

@@ -10,34 +10,32 @@
 namespace heist {
 namespace {
 
-// Restores the launch option and the environment a test changes.
+// Restores the environment a test changes; the launch options are its own.
 class RemoteHostTest : public ::testing::Test {
  protected:
   RemoteHostTest() {
-    saved_option = Application::launchOption("remote-host");
     const char* env = std::getenv(RemoteHost::kEnvironmentVariable);
     had_env = env != nullptr;
     if (env) saved_env = env;
-    Application::SetLaunchOption("remote-host", "");
     unsetenv(RemoteHost::kEnvironmentVariable);
   }
   ~RemoteHostTest() override {
-    Application::SetLaunchOption("remote-host", saved_option);
     if (had_env) setenv(RemoteHost::kEnvironmentVariable, saved_env.c_str(), 1);
     else unsetenv(RemoteHost::kEnvironmentVariable);
   }
-  std::string saved_option, saved_env;
+  Application app;
+  std::string saved_env;
   bool had_env = false;
 };
 
 TEST_F(RemoteHostTest, LaunchOptionBeatsEnvironmentBeatsTheBuiltFolder) {
   const std::string fallback = RemoteHost::DefaultBaseUrl();
-  EXPECT_EQ(RemoteHost::BaseUrl(), fallback);
+  EXPECT_EQ(RemoteHost::BaseUrl(app), fallback);
   setenv(RemoteHost::kEnvironmentVariable, "https://env.example.com/files/", 1);
-  EXPECT_EQ(RemoteHost::BaseUrl(), "https://env.example.com/files");
-  Application::SetLaunchOption("remote-host", "http://127.0.0.1:8000");
-  EXPECT_EQ(RemoteHost::Url("marblo/setting_112.json"), "http://127.0.0.1:8000/marblo/setting_112.json");
-  EXPECT_EQ(RemoteHost::Url("/marblo/x.json"), "http://127.0.0.1:8000/marblo/x.json");
+  EXPECT_EQ(RemoteHost::BaseUrl(app), "https://env.example.com/files");
+  app.SetLaunchOption("remote-host", "http://127.0.0.1:8000");
+  EXPECT_EQ(RemoteHost::Url(app, "marblo/setting_112.json"), "http://127.0.0.1:8000/marblo/setting_112.json");
+  EXPECT_EQ(RemoteHost::Url(app, "/marblo/x.json"), "http://127.0.0.1:8000/marblo/x.json");
 }
 
 TEST_F(RemoteHostTest, TheBuiltFolderHoldsTheShippedDocuments) {
@@ -52,11 +50,11 @@ TEST_F(RemoteHostTest, TheBuiltFolderHoldsTheShippedDocuments) {
 TEST_F(RemoteHostTest, BadValuesAreLoggedAndSkipped) {
   LogCapture log;
   setenv(RemoteHost::kEnvironmentVariable, "/srv/heist remote/", 1);
-  Application::SetLaunchOption("remote-host", "ftp://example.com");
-  EXPECT_EQ(RemoteHost::BaseUrl(), "file:///srv/heist%20remote");
+  app.SetLaunchOption("remote-host", "ftp://example.com");
+  EXPECT_EQ(RemoteHost::BaseUrl(app), "file:///srv/heist%20remote");
   EXPECT_EQ(log.Count("ftp://example.com"), 1);
   setenv(RemoteHost::kEnvironmentVariable, "example.com", 1);
-  EXPECT_EQ(RemoteHost::BaseUrl(), RemoteHost::DefaultBaseUrl());
+  EXPECT_EQ(RemoteHost::BaseUrl(app), RemoteHost::DefaultBaseUrl());
   EXPECT_EQ(log.Count("'example.com' from HEIST_REMOTE_HOST"), 1);
 }
 

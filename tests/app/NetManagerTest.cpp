@@ -1,7 +1,7 @@
 #include "engine/net/WebClient.h"
 #include "game/app/ConnectionRequest.h"
 #include "game/app/NetManager.h"
-#include "NetTestSupport.h"
+#include "net/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -290,19 +290,16 @@ class AudioAssetTest : public ::testing::Test {
     dir = std::filesystem::path(HEIST_TEST_OUTPUT) / "audio-assets" /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir / "sound");
-    old_root = Application::assetRoot();
-    Application::SetAssetRoot(dir.string());
+    engine.application().SetAssetRoot(dir.string());
     null = std::make_shared<NullAudioBackend>();
     engine.SetService<AudioBackend>(null);
   }
-  ~AudioAssetTest() override { Application::SetAssetRoot(old_root); }
   void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
     std::ofstream(dir / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                      static_cast<std::streamsize>(bytes.size()));
   }
 
   std::filesystem::path dir;
-  std::string old_root;
   Engine engine;
   std::shared_ptr<NullAudioBackend> null;
 };
@@ -319,7 +316,8 @@ TEST_F(AudioAssetTest, PrefabSourceLoadsItsClipAndPlaysOnAwake) {
   EXPECT_EQ(null->calls()[0].clip, "bell");
   EXPECT_FLOAT_EQ(null->calls()[0].volume, 0.5f);
   EXPECT_TRUE(null->calls()[0].loop);
-  EXPECT_EQ(AudioClip::LoadAsset("sound/bell"), AudioClip::LoadAsset("sound/bell"));  // shared while held
+  // Shared while held.
+  EXPECT_EQ(AudioClip::LoadAsset(dir.string(), "sound/bell"), AudioClip::LoadAsset(dir.string(), "sound/bell"));
 }
 
 TEST_F(AudioAssetTest, TheAssetLoaderKnowsWavAndOggFiles) {
@@ -347,7 +345,7 @@ TEST_F(AudioAssetTest, MissingBadOrEscapingClipLogsOneLine) {
                         {"sound/../../x", "refused path"}};
   for (const Case& c : cases) {
     LogCapture logs;
-    EXPECT_FALSE(AudioClip::LoadAsset(c.path));
+    EXPECT_FALSE(AudioClip::LoadAsset(dir.string(), c.path));
     EXPECT_EQ(logs.Lines().size(), 1u);
     EXPECT_TRUE(logs.Contains(c.fault)) << c.path;
   }
