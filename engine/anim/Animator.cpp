@@ -242,10 +242,13 @@ void Animator::OnDisable() { rewind_ = !keepStateOnDisable; }
 
 void Animator::Update() { Advance(engine().time().deltaTime * speed); }
 
-void Animator::LoadFields(JsonFields& f) {
-  f.Field("controller", controllerPath);
-  f.Field("speed", speed);
-  f.Field("keepStateOnDisable", keepStateOnDisable);
+const FieldList& Animator::Fields() {
+  static const FieldList fields{{"controller", &Animator::controllerPath},
+                                {"speed", &Animator::speed},
+                                {"keepStateOnDisable", &Animator::keepStateOnDisable},
+                                {&Animator::controller_},
+                                {&Animator::params_}};
+  return fields;
 }
 
 }  // namespace heist

@@ -83,10 +83,10 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float max_distanc
   return hit;
 }
 
-void BoxCollider::LoadFields(JsonFields& f) {
-  f.Field("center", center);
-  f.Field("size", size);
-  f.Field("isTrigger", isTrigger);
+const FieldList& BoxCollider::Fields() {
+  static const FieldList fields{
+      {"center", &BoxCollider::center}, {"size", &BoxCollider::size}, {"isTrigger", &BoxCollider::isTrigger}};
+  return fields;
 }
 
 std::vector<BoxCollider*> CollidersInChildren(GameObject& root) {

@@ -6,11 +6,13 @@ namespace heist {
 
 HEIST_REGISTER_COMPONENT(SpriteRenderer);
 
-void SpriteRenderer::LoadFields(JsonFields& f) {
-  f.Field("color", color);
-  f.Field("texture", texture);
-  f.Field("size", size);
-  f.Field("sorting", sorting);
+const FieldList& SpriteRenderer::Fields() {
+  static const FieldList fields{{"color", &SpriteRenderer::color},
+                                {"texture", &SpriteRenderer::texture},
+                                {"size", &SpriteRenderer::size},
+                                {"sorting", &SpriteRenderer::sorting},
+                                {&SpriteRenderer::runtime_texture_}};
+  return fields;
 }
 
 }  // namespace heist

@@ -58,9 +58,10 @@ void Canvas::Awake() {
   if (isRootCanvas()) Place();
 }
 
-void Canvas::LoadFields(JsonFields& f) {
-  f.Field("sort_order", sortOrder);
-  f.Field("reference_resolution", referenceResolution);
+const FieldList& Canvas::Fields() {
+  static const FieldList fields{{"sort_order", &Canvas::sortOrder},
+                                {"reference_resolution", &Canvas::referenceResolution}};
+  return fields;
 }
 
 }  // namespace heist

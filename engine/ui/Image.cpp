@@ -31,10 +31,11 @@ void Image::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
   out.push_back(std::move(item));
 }
 
-void Image::LoadFields(JsonFields& f) {
-  Graphic::LoadFields(f);
-  f.Field("corner_radius", cornerRadius);
-  f.Field("texture", texturePath);
+const FieldList& Image::Fields() {
+  static const FieldList fields{
+      Graphic::Fields(),
+      {{"corner_radius", &Image::cornerRadius}, {"texture", &Image::texturePath}, {&Image::texture}}};
+  return fields;
 }
 
 }  // namespace heist

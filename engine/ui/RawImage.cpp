@@ -17,9 +17,9 @@ void RawImage::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out)
   out.push_back(std::move(item));
 }
 
-void RawImage::LoadFields(JsonFields& f) {
-  Graphic::LoadFields(f);
-  f.Field("uv_rect", uvRect);
+const FieldList& RawImage::Fields() {
+  static const FieldList fields{Graphic::Fields(), {{"uv_rect", &RawImage::uvRect}, {&RawImage::texture}}};
+  return fields;
 }
 
 }  // namespace heist

@@ -90,12 +90,13 @@ UiRect RectTransform::screenRect() {
 
 void RectTransform::Awake() { PlaceChain(); }
 
-void RectTransform::LoadFields(JsonFields& f) {
-  f.Field("anchor_min", anchorMin);
-  f.Field("anchor_max", anchorMax);
-  f.Field("pivot", pivot);
-  f.Field("anchored_position", initial_anchored_);
-  f.Field("size_delta", sizeDelta);
+const FieldList& RectTransform::Fields() {
+  static const FieldList fields{
+      {"anchor_min", &RectTransform::anchorMin}, {"anchor_max", &RectTransform::anchorMax},
+      {"pivot", &RectTransform::pivot},          {"anchored_position", &RectTransform::initial_anchored_},
+      {"size_delta", &RectTransform::sizeDelta}, {&RectTransform::placed_},
+      {&RectTransform::last_reference_}};
+  return fields;
 }
 
 }  // namespace heist

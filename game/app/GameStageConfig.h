@@ -40,12 +40,11 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
 
   GameStageConfig();
   // A copy gets its own, empty wall-collision object, answering to the copy.
-  GameStageConfig(const GameStageConfig& other);
 
   void Start() override;
   // Scene files may set the switches: "stage_load", "chase_enable",
   // "no_dead", "enemy_speed", "debug_stage_id".
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
   void LoadStage();
   void SaveStage();

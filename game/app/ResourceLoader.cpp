@@ -10,8 +10,10 @@ namespace heist {
 
 HEIST_REGISTER_COMPONENT(ResourceLoader);
 
-ResourceLoader::ResourceLoader(const ResourceLoader& other)
-    : ComponentOf(other), queue_load_info(other.queue_load_info) {}
+const FieldList& ResourceLoader::Fields() {
+  static const FieldList fields{{&ResourceLoader::queue_load_info}};
+  return fields;
+}
 
 // The completion callback points at this loader; it must never run after it.
 ResourceLoader::~ResourceLoader() {

@@ -20,7 +20,10 @@ class Pointer : public ComponentOf<Pointer> {
   std::string target_path;
   Transform* target = nullptr;
   void Awake() override { target = transform()->Find(target_path); }
-  void LoadFields(JsonFields& f) override { f.Field("target", target_path); }
+  static const FieldList& Fields() {
+    static const FieldList fields{{"target", &Pointer::target_path}};
+    return fields;
+  }
 };
 HEIST_REGISTER_COMPONENT(Pointer);
 HEIST_REGISTER_COMPONENT(Recorder);

@@ -39,8 +39,7 @@ class ProgressTest : public ::testing::Test {
 
   // One launch: a fresh component entering the first stage as the
   // application does when no stage is set yet.
-  GameStageConfig Launch() {
-    GameStageConfig c;
+  void Launch(GameStageConfig& c) {
     c.LoadStageVersion();
     if (c.dataversion != GameStageConfig::kStageDataVersion) {
       c.ClearStage();
@@ -49,7 +48,6 @@ class ProgressTest : public ::testing::Test {
       c.LoadStage();
       c.NextStage();
     }
-    return c;
   }
   std::optional<std::string> File(const char* name) const {
     std::ifstream in(dir / name, std::ios::binary);
@@ -65,7 +63,8 @@ class ProgressTest : public ::testing::Test {
 };
 
 TEST_F(ProgressTest, FreshInstallStartsAtTheFirstStage) {
-  GameStageConfig c = Launch();
+  GameStageConfig c;
+  Launch(c);
   EXPECT_EQ(c.stage_index, 0);
   EXPECT_EQ(c.stage_id, "001");
   EXPECT_EQ(File("stageindex"), "");
@@ -75,15 +74,18 @@ TEST_F(ProgressTest, FreshInstallStartsAtTheFirstStage) {
 }
 
 TEST_F(ProgressTest, SecondLaunchWithoutProgressWritesMinusOneAndPlaysTheFirstStage) {
-  Launch();
-  GameStageConfig c = Launch();
+  GameStageConfig first;
+  Launch(first);
+  GameStageConfig c;
+  Launch(c);
   EXPECT_EQ(c.stage_index, 0);
   EXPECT_EQ(c.stage_id, "001");
   EXPECT_EQ(File("stageindex"), "-1");
 }
 
 TEST_F(ProgressTest, ClearingIndexFourResumesAtFiveAndKeepsFour) {
-  GameStageConfig c = Launch();
+  GameStageConfig c;
+  Launch(c);
   c.stage_index = 4;
   c.SetStageID();
   EXPECT_EQ(c.stage_id, "X006");
@@ -94,7 +96,8 @@ TEST_F(ProgressTest, ClearingIndexFourResumesAtFiveAndKeepsFour) {
   EXPECT_EQ(c.enemy_speed, 1.0f);
   EXPECT_EQ(File("stageindex"), "4");
 
-  GameStageConfig next = Launch();
+  GameStageConfig next;
+  Launch(next);
   EXPECT_EQ(next.stage_index, 5);
   EXPECT_EQ(next.stage_id, "X007");
   EXPECT_EQ(File("stageindex"), "4");
@@ -103,7 +106,8 @@ TEST_F(ProgressTest, ClearingIndexFourResumesAtFiveAndKeepsFour) {
 TEST_F(ProgressTest, AnotherDataVersionResetsProgress) {
   Write("dataversion", "201901010000");
   Write("stageindex", "12");
-  GameStageConfig c = Launch();
+  GameStageConfig c;
+  Launch(c);
   EXPECT_EQ(c.stage_index, 0);
   EXPECT_EQ(File("stageindex"), "");
   EXPECT_EQ(File("dataversion"), "202005222117");
@@ -116,7 +120,8 @@ TEST_F(ProgressTest, ProgressThatIsNotADecimalIntegerCountsAsAbsent) {
     Write("dataversion", "202005222117");
     Write("stageindex", text);
     LogCapture log;
-    GameStageConfig c = Launch();
+    GameStageConfig c;
+    Launch(c);
     EXPECT_EQ(c.stage_index, 0);
     EXPECT_EQ(File("stageindex"), "-1");
     EXPECT_EQ(log.Count("stageindex: saved progress is not a decimal integer"), 1);

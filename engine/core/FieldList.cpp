@@ -1,0 +1,26 @@
+#include "engine/core/FieldList.h"
+
+namespace heist {
+
+FieldList::FieldList(const FieldList& base, std::initializer_list<Entry> entries) : entries_(base.entries_) {
+  entries_.insert(entries_.end(), entries.begin(), entries.end());
+}
+
+void FieldList::Load(JsonFields& f, Component& into) const {
+  for (const Entry& e : entries_) {
+    if (e.load) e.load(f, into);
+  }
+}
+
+void FieldList::Copy(const Component& from, Component& to) const {
+  for (const Entry& e : entries_) e.copy(from, to);
+}
+
+bool FieldList::Declares(std::string_view key) const {
+  for (const Entry& e : entries_) {
+    if (e.key && key == e.key) return true;
+  }
+  return false;
+}
+
+}  // namespace heist
