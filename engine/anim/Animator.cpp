@@ -243,11 +243,9 @@ void Animator::OnDisable() { rewind_ = !keepStateOnDisable; }
 void Animator::Update() { Advance(engine().time().deltaTime * speed); }
 
 const FieldList& Animator::Fields() {
-  static const FieldList fields{{"controller", &Animator::controllerPath},
-                                {"speed", &Animator::speed},
-                                {"keepStateOnDisable", &Animator::keepStateOnDisable},
-                                {&Animator::controller_},
-                                {&Animator::params_}};
+  static const FieldList fields("controller", &Animator::controllerPath, "speed", &Animator::speed,
+                                "keepStateOnDisable", &Animator::keepStateOnDisable, &Animator::controller_,
+                                &Animator::params_);
   return fields;
 }
 

@@ -117,11 +117,8 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 const FieldList& AudioSource::Fields() {
-  static const FieldList fields{{"clip", &AudioSource::clipPath},
-                                {"loop", &AudioSource::loop},
-                                {"volume", &AudioSource::volume_},
-                                {"playOnAwake", &AudioSource::playOnAwake},
-                                {&AudioSource::clip_}};
+  static const FieldList fields("clip", &AudioSource::clipPath, "loop", &AudioSource::loop, "volume",
+                                &AudioSource::volume_, "playOnAwake", &AudioSource::playOnAwake, &AudioSource::clip_);
   return fields;
 }
 

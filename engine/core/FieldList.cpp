@@ -2,10 +2,6 @@
 
 namespace heist {
 
-FieldList::FieldList(const FieldList& base, std::initializer_list<Entry> entries) : entries_(base.entries_) {
-  entries_.insert(entries_.end(), entries.begin(), entries.end());
-}
-
 void FieldList::Load(JsonFields& f, Component& into) const {
   for (const Entry& e : entries_) {
     if (e.load) e.load(f, into);

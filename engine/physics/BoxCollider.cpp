@@ -84,8 +84,8 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float max_distanc
 }
 
 const FieldList& BoxCollider::Fields() {
-  static const FieldList fields{
-      {"center", &BoxCollider::center}, {"size", &BoxCollider::size}, {"isTrigger", &BoxCollider::isTrigger}};
+  static const FieldList fields("center", &BoxCollider::center, "size", &BoxCollider::size, "isTrigger",
+                                &BoxCollider::isTrigger);
   return fields;
 }
 

@@ -82,9 +82,8 @@ Camera* Camera::Main(Engine& engine) {
 }
 
 const FieldList& Camera::Fields() {
-  static const FieldList fields{{"fov", &Camera::fov},     {"near", &Camera::near},
-                                {"far", &Camera::far},     {"clear_color", &Camera::clear_color},
-                                {"clear", &Camera::clear}, {"depth", &Camera::depth}};
+  static const FieldList fields("fov", &Camera::fov, "near", &Camera::near, "far", &Camera::far, "clear_color",
+                                &Camera::clear_color, "clear", &Camera::clear, "depth", &Camera::depth);
   return fields;
 }
 

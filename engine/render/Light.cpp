@@ -29,8 +29,8 @@ void ColorField(JsonFields& f, const char* key, glm::vec3& out) {
 }
 
 const FieldList& Light::Fields() {
-  static const FieldList fields{
-      {"color", &Light::color, ColorField}, {"intensity", &Light::intensity}, {"ambient", &Light::ambient, ColorField}};
+  static const FieldList fields("color", &Light::color, ColorField, "intensity", &Light::intensity, "ambient",
+                                &Light::ambient, ColorField);
   return fields;
 }
 

@@ -15,16 +15,11 @@ MeshKind MeshRenderer::meshKind() const {
 }
 
 const FieldList& MeshRenderer::Fields() {
-  static const FieldList fields{{"mesh", &MeshRenderer::mesh},
-                                {"color", &MeshRenderer::color},
-                                {"texture", &MeshRenderer::texture},
-                                {"tiling", &MeshRenderer::tiling},
-                                {"lit", &MeshRenderer::lit},
-                                {"blend", &MeshRenderer::blend},
-                                {"sorting", &MeshRenderer::sorting},
-                                {"sector_angle", &MeshRenderer::sector_angle},
-                                {"sector_radius", &MeshRenderer::sector_radius},
-                                {&MeshRenderer::runtime_texture_}};
+  static const FieldList fields("mesh", &MeshRenderer::mesh, "color", &MeshRenderer::color, "texture",
+                                &MeshRenderer::texture, "tiling", &MeshRenderer::tiling, "lit", &MeshRenderer::lit,
+                                "blend", &MeshRenderer::blend, "sorting", &MeshRenderer::sorting, "sector_angle",
+                                &MeshRenderer::sector_angle, "sector_radius", &MeshRenderer::sector_radius,
+                                &MeshRenderer::runtime_texture_);
   return fields;
 }
 

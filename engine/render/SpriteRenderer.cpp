@@ -7,11 +7,9 @@ namespace heist {
 HEIST_REGISTER_COMPONENT(SpriteRenderer);
 
 const FieldList& SpriteRenderer::Fields() {
-  static const FieldList fields{{"color", &SpriteRenderer::color},
-                                {"texture", &SpriteRenderer::texture},
-                                {"size", &SpriteRenderer::size},
-                                {"sorting", &SpriteRenderer::sorting},
-                                {&SpriteRenderer::runtime_texture_}};
+  static const FieldList fields("color", &SpriteRenderer::color, "texture", &SpriteRenderer::texture, "size",
+                                &SpriteRenderer::size, "sorting", &SpriteRenderer::sorting,
+                                &SpriteRenderer::runtime_texture_);
   return fields;
 }
 

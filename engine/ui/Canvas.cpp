@@ -59,8 +59,7 @@ void Canvas::Awake() {
 }
 
 const FieldList& Canvas::Fields() {
-  static const FieldList fields{{"sort_order", &Canvas::sortOrder},
-                                {"reference_resolution", &Canvas::referenceResolution}};
+  static const FieldList fields("sort_order", &Canvas::sortOrder, "reference_resolution", &Canvas::referenceResolution);
   return fields;
 }
 

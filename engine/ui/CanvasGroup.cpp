@@ -7,9 +7,8 @@ namespace heist {
 HEIST_REGISTER_COMPONENT(CanvasGroup);
 
 const FieldList& CanvasGroup::Fields() {
-  static const FieldList fields{{"alpha", &CanvasGroup::alpha},
-                                {"interactable", &CanvasGroup::interactable},
-                                {"blocks_raycasts", &CanvasGroup::blocksRaycasts}};
+  static const FieldList fields("alpha", &CanvasGroup::alpha, "interactable", &CanvasGroup::interactable,
+                                "blocks_raycasts", &CanvasGroup::blocksRaycasts);
   return fields;
 }
 

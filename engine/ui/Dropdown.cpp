@@ -169,15 +169,10 @@ void Dropdown::OnDisable() {
 }
 
 const FieldList& Dropdown::Fields() {
-  static const FieldList fields{Selectable::Fields(),
-                                {{"options", &Dropdown::options},
-                                 {"value", &Dropdown::value_},
-                                 {"caption", &Dropdown::caption},
-                                 {"item_height", &Dropdown::itemHeight},
-                                 {"list_color", &Dropdown::listColor},
-                                 {"item_color", &Dropdown::itemColor},
-                                 {"selected_color", &Dropdown::selectedColor},
-                                 {"item_text_color", &Dropdown::itemTextColor}}};
+  static const FieldList fields(Selectable::Fields(), "options", &Dropdown::options, "value", &Dropdown::value_,
+                                "caption", &Dropdown::caption, "item_height", &Dropdown::itemHeight, "list_color",
+                                &Dropdown::listColor, "item_color", &Dropdown::itemColor, "selected_color",
+                                &Dropdown::selectedColor, "item_text_color", &Dropdown::itemTextColor);
   return fields;
 }
 

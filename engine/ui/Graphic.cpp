@@ -9,7 +9,7 @@ glm::vec4 Graphic::DrawColor(float group_alpha) const {
 }
 
 const FieldList& Graphic::Fields() {
-  static const FieldList fields{{"color", &Graphic::color}, {"raycast_target", &Graphic::raycastTarget}};
+  static const FieldList fields("color", &Graphic::color, "raycast_target", &Graphic::raycastTarget);
   return fields;
 }
 

@@ -32,9 +32,8 @@ void Image::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
 }
 
 const FieldList& Image::Fields() {
-  static const FieldList fields{
-      Graphic::Fields(),
-      {{"corner_radius", &Image::cornerRadius}, {"texture", &Image::texturePath}, {&Image::texture}}};
+  static const FieldList fields(Graphic::Fields(), "corner_radius", &Image::cornerRadius, "texture",
+                                &Image::texturePath, &Image::texture);
   return fields;
 }
 

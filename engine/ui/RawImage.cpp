@@ -18,7 +18,7 @@ void RawImage::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out)
 }
 
 const FieldList& RawImage::Fields() {
-  static const FieldList fields{Graphic::Fields(), {{"uv_rect", &RawImage::uvRect}, {&RawImage::texture}}};
+  static const FieldList fields(Graphic::Fields(), "uv_rect", &RawImage::uvRect, &RawImage::texture);
   return fields;
 }
 

@@ -91,11 +91,10 @@ UiRect RectTransform::screenRect() {
 void RectTransform::Awake() { PlaceChain(); }
 
 const FieldList& RectTransform::Fields() {
-  static const FieldList fields{
-      {"anchor_min", &RectTransform::anchorMin}, {"anchor_max", &RectTransform::anchorMax},
-      {"pivot", &RectTransform::pivot},          {"anchored_position", &RectTransform::initial_anchored_},
-      {"size_delta", &RectTransform::sizeDelta}, {&RectTransform::placed_},
-      {&RectTransform::last_reference_}};
+  static const FieldList fields("anchor_min", &RectTransform::anchorMin, "anchor_max", &RectTransform::anchorMax,
+                                "pivot", &RectTransform::pivot, "anchored_position", &RectTransform::initial_anchored_,
+                                "size_delta", &RectTransform::sizeDelta, &RectTransform::placed_,
+                                &RectTransform::last_reference_);
   return fields;
 }
 

@@ -39,11 +39,9 @@ void Selectable::OnDisable() {
 }
 
 const FieldList& Selectable::Fields() {
-  static const FieldList fields{{"interactable", &Selectable::interactable},
-                                {"target_graphic", &Selectable::targetGraphic},
-                                {"normal_color", &Selectable::normalColor},
-                                {"pressed_color", &Selectable::pressedColor},
-                                {"disabled_color", &Selectable::disabledColor}};
+  static const FieldList fields("interactable", &Selectable::interactable, "target_graphic", &Selectable::targetGraphic,
+                                "normal_color", &Selectable::normalColor, "pressed_color", &Selectable::pressedColor,
+                                "disabled_color", &Selectable::disabledColor);
   return fields;
 }
 

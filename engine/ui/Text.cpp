@@ -51,11 +51,8 @@ void Text::ReadAlignment(JsonFields& f, const char* key, TextAlign& out) {
 }
 
 const FieldList& Text::Fields() {
-  static const FieldList fields{Graphic::Fields(),
-                                {{"text", &Text::text},
-                                 {"font_size", &Text::fontSize},
-                                 {"wrap", &Text::wrap},
-                                 {"alignment", &Text::alignment, ReadAlignment}}};
+  static const FieldList fields(Graphic::Fields(), "text", &Text::text, "font_size", &Text::fontSize, "wrap",
+                                &Text::wrap, "alignment", &Text::alignment, ReadAlignment);
   return fields;
 }
 

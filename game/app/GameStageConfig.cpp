@@ -40,16 +40,11 @@ void GameStageConfig::Start() {
 }
 
 const FieldList& GameStageConfig::Fields() {
-  static const FieldList fields{{"stage_load", &GameStageConfig::stage_load},
-                                {"chase_enable", &GameStageConfig::chase_enable},
-                                {"no_dead", &GameStageConfig::no_dead},
-                                {"enemy_speed", &GameStageConfig::enemy_speed},
-                                {"debug_stage_id", &GameStageConfig::debug_stage_id},
-                                {&GameStageConfig::stage_id},
-                                {&GameStageConfig::stage_index},
-                                {&GameStageConfig::dataversion},
-                                {&GameStageConfig::is_pause},
-                                {&GameStageConfig::check_wall_line}};
+  static const FieldList fields(
+      "stage_load", &GameStageConfig::stage_load, "chase_enable", &GameStageConfig::chase_enable, "no_dead",
+      &GameStageConfig::no_dead, "enemy_speed", &GameStageConfig::enemy_speed, "debug_stage_id",
+      &GameStageConfig::debug_stage_id, &GameStageConfig::stage_id, &GameStageConfig::stage_index,
+      &GameStageConfig::dataversion, &GameStageConfig::is_pause, &GameStageConfig::check_wall_line);
   return fields;
 }
 

@@ -11,7 +11,7 @@ namespace heist {
 HEIST_REGISTER_COMPONENT(ResourceLoader);
 
 const FieldList& ResourceLoader::Fields() {
-  static const FieldList fields{{&ResourceLoader::queue_load_info}};
+  static const FieldList fields(&ResourceLoader::queue_load_info);
   return fields;
 }
 

@@ -13,8 +13,8 @@ namespace heist {
 HEIST_REGISTER_COMPONENT(SettingData);
 
 const FieldList& SettingData::Fields() {
-  static const FieldList fields{
-      {&SettingData::data}, {&SettingData::download_url}, {&SettingData::current_json}, {&SettingData::state}};
+  static const FieldList fields(&SettingData::data, &SettingData::download_url, &SettingData::current_json,
+                                &SettingData::state);
   return fields;
 }
 

@@ -18,7 +18,7 @@ HEIST_REGISTER_COMPONENT(StageInfo);
 StageInfo::StageInfo() { FillActions(); }
 
 const FieldList& StageInfo::Fields() {
-  static const FieldList fields{{&StageInfo::state}, {&StageInfo::layout_missing}, {&StageInfo::requested_id_}};
+  static const FieldList fields(&StageInfo::state, &StageInfo::layout_missing, &StageInfo::requested_id_);
   return fields;
 }
 

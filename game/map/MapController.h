@@ -41,9 +41,8 @@ class MapController : public ComponentOf<MapController> {
   void ClearData();
 
   static const FieldList& Fields() {
-    static const FieldList fields{{"accesskey", &MapController::accesskey},
-                                  {"mapname", &MapController::mapname},
-                                  {&MapController::game_stage_config}};
+    static const FieldList fields("accesskey", &MapController::accesskey, "mapname", &MapController::mapname,
+                                  &MapController::game_stage_config);
     return fields;
   }
 

@@ -19,7 +19,7 @@ class MapUnderBG : public ComponentOf<MapUnderBG> {
   void Step();
 
   static const FieldList& Fields() {
-    static const FieldList fields{{"down_vec", &MapUnderBG::down_vec}};
+    static const FieldList fields("down_vec", &MapUnderBG::down_vec);
     return fields;
   }
 

@@ -20,7 +20,7 @@ class MapWall : public ComponentOf<MapWall> {
   void ClearData();
 
   static const FieldList& Fields() {
-    static const FieldList fields{{"vy", &MapWall::vy}};
+    static const FieldList fields("vy", &MapWall::vy);
     return fields;
   }
 

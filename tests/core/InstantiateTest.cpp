@@ -21,7 +21,7 @@ class Pointer : public ComponentOf<Pointer> {
   Transform* target = nullptr;
   void Awake() override { target = transform()->Find(target_path); }
   static const FieldList& Fields() {
-    static const FieldList fields{{"target", &Pointer::target_path}};
+    static const FieldList fields("target", &Pointer::target_path);
     return fields;
   }
 };

@@ -29,7 +29,7 @@ class Recorder : public ComponentOf<Recorder> {
 
   // A clone reports to the same log under the same tag; its update count starts afresh.
   static const FieldList& Fields() {
-    static const FieldList fields{{&Recorder::value}, {&Recorder::log_}, {&Recorder::tag_}};
+    static const FieldList fields(&Recorder::value, &Recorder::log_, &Recorder::tag_);
     return fields;
   }
 
