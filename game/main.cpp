@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/sdl/WindowDriver.h"
+#include "game/develop/GameComponents.h"
 
 #include <CLI/CLI.hpp>
 
@@ -42,6 +43,7 @@ std::string FirstScene(const std::string& requested) {
 int main(int argc, char** argv) {
   using heist::Application;
   using heist::Log;
+  heist::RegisterAllComponents();
 
   CLI::App app{"Heist: a maze stealth puzzle game", "heist"};
   bool headless = false;

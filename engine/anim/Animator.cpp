@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationEventReceiver.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Animator);
 
 namespace {
 const std::string kNoState;

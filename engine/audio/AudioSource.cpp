@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/null/NullAudioBackend.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,8 +9,6 @@
 #include <algorithm>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(AudioSource);
 
 AudioBackend& AudioSource::Backend() const {
   Engine& e = engine();

@@ -1,6 +1,5 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 #include <glm/geometric.hpp>
@@ -11,8 +10,6 @@
 #include <limits>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(BoxCollider);
 
 bool Bounds::Contains(const glm::vec3& p) const {
   return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;

@@ -1,6 +1,5 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -12,8 +11,6 @@
 #include <cmath>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Camera);
 
 namespace {
 

@@ -1,12 +1,8 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 #include <fmt/format.h>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Light);
 
 glm::vec3 Light::direction() const { return transform()->forward(); }
 

@@ -1,12 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 #include <fmt/format.h>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MeshRenderer);
 
 MeshKind MeshRenderer::meshKind() const {
   MeshKind k = MeshKind::Box;

@@ -1,10 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(SpriteRenderer);
 
 const FieldList& SpriteRenderer::Fields() {
   static const FieldList fields("color", &SpriteRenderer::color, "texture", &SpriteRenderer::texture, "size",

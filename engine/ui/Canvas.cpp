@@ -1,6 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -9,8 +8,6 @@
 #include <algorithm>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Canvas);
 
 glm::vec2 Canvas::screenSize() const {
   const Input& in = engine().input();

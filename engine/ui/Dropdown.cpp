@@ -1,6 +1,5 @@
 #include "engine/ui/Dropdown.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -15,8 +14,6 @@
 #include <string>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Dropdown);
 
 int Dropdown::Clamp(int v) const {
   if (options.empty()) return 0;

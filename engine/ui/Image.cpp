@@ -1,12 +1,9 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Image);
 
 TexturePtr Image::ResolvedTexture() {
   if (texture || texturePath.empty()) return texture;

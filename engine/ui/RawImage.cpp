@@ -1,10 +1,6 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(RawImage);
 
 void RawImage::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
   UiDrawItem item;

@@ -1,6 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiTree.h"
 
@@ -9,8 +8,6 @@
 #include <algorithm>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(RectTransform);
 
 glm::vec2 RectTransform::AnchorReference(const UiFrame& parent) const {
   UiRect pr = parent.rect();

@@ -1,14 +1,10 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 #include <fmt/format.h>
 
 #include <array>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Text);
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "game/app/GameStageConfig.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "game/app/DataAccessUtil.h"
 #include "game/app/VRandom.h"
@@ -11,8 +10,6 @@
 #include <climits>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(GameStageConfig);
 
 const std::array<const char*, GameStageConfig::kStageCount> GameStageConfig::stage_id_list = {
     "001",  "002",  "X003", "X004", "X006", "X007", "X008", "X009", "X012", "XX03",  //

@@ -1,14 +1,11 @@
 #include "game/app/ResourceLoader.h"
 
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/ResourceManager.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(ResourceLoader);
 
 const FieldList& ResourceLoader::Fields() {
   static const FieldList fields(&ResourceLoader::queue_load_info);

@@ -1,6 +1,5 @@
 #include "game/app/SettingData.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "game/app/ConnectionRequest.h"
@@ -9,8 +8,6 @@
 #include "game/app/RemoteHost.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(SettingData);
 
 const FieldList& SettingData::Fields() {
   static const FieldList fields(&SettingData::data, &SettingData::download_url, &SettingData::current_json,

@@ -1,7 +1,6 @@
 #include "game/app/StageInfo.h"
 
 #include "engine/assets/TemplateAsset.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/GlobalObject.h"
@@ -11,8 +10,6 @@
 #include "game/app/TransformUtil.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(StageInfo);
 
 // The table's functions point at their own component, so a clone builds its own.
 StageInfo::StageInfo() { FillActions(); }

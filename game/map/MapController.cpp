@@ -2,7 +2,6 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/app/GameStageConfig.h"
@@ -17,8 +16,6 @@
 #include "game/map/MapWall.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MapController);
 
 GameObject* MapController::BuildMapRoot(Engine& engine, Transform* parent, const GameObject* lerge_floor_template) {
   GameObject* root = engine.CreateGameObject("MapController", parent);

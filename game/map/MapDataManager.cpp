@@ -1,6 +1,5 @@
 #include "game/map/MapDataManager.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/app/GlobalObject.h"
@@ -15,8 +14,6 @@
 #include <charconv>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MapDataManager);
 
 namespace {
 

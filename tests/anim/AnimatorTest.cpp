@@ -1,11 +1,12 @@
 #include "engine/anim/AnimationEventReceiver.h"
-#include "engine/assets/AssetLoader.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefabLoader.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/AllComponents.h"
 
 #include <gtest/gtest.h>
 

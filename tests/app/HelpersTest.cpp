@@ -7,6 +7,7 @@
 #include "game/app/NodeChecker.h"
 #include "game/app/TransformUtil.h"
 #include "game/app/VRandom.h"
+#include "support/AllComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "AssetRoot.h"
+#include "support/AllComponents.h"
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"

@@ -1,4 +1,5 @@
 // Black-box runs of the heist binary.
+#include "support/AllComponents.h"
 #include "support/RunHeist.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "game/collision/LineParam.h"
+#include "support/AllComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "support/AllComponents.h"
 
 #include <gtest/gtest.h>
 

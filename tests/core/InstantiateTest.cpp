@@ -25,8 +25,11 @@ class Pointer : public ComponentOf<Pointer> {
     return fields;
   }
 };
-HEIST_REGISTER_COMPONENT(Pointer);
-HEIST_REGISTER_COMPONENT(Recorder);
+// The test types that prefab text below names, registered once per program.
+void RegisterTestTypes() {
+  static const bool registered = ComponentRegistry::Add<Pointer>() && ComponentRegistry::Add<Recorder>();
+  (void)registered;
+}
 
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
@@ -90,6 +93,7 @@ TEST(InstantiateTest, DestroyingATemplateIsRefusedAndItStillCopies) {
 }
 
 TEST(PrefabLoaderTest, ReadsTheNodeFormat) {
+  RegisterTestTypes();
   Engine engine;
   auto doc = ParseJson(R"({
     "name": "Door", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
@@ -123,6 +127,7 @@ TEST(PrefabLoaderTest, FaultsNameTheNode) {
       {R"({"name": "A", "children": {}})", "'children' is not a list"},
       {R"([1, 2])", "expected an object"},
   };
+  RegisterTestTypes();
   Engine engine;
   for (const auto& c : cases) {
     std::string error;

@@ -1,4 +1,5 @@
 #include "game/map/MapDataManager.h"
+#include "support/AllComponents.h"
 
 #include "engine/core/Application.h"
 

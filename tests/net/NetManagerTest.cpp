@@ -1,7 +1,8 @@
+#include "NetTestSupport.h"
 #include "engine/net/WebClient.h"
 #include "game/app/ConnectionRequest.h"
 #include "game/app/NetManager.h"
-#include "NetTestSupport.h"
+#include "support/AllComponents.h"
 
 #include <gtest/gtest.h>
 

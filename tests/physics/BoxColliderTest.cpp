@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/AllComponents.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // World-to-screen projection and screen rays, without GL.
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "support/AllComponents.h"
 
 #include <gtest/gtest.h>
 

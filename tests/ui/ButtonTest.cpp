@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
+#include "support/AllComponents.h"
 
 #include <functional>
 #include <stdexcept>

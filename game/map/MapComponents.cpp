@@ -1,0 +1,26 @@
+#include "game/map/MapComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/map/LergeFloor.h"
+#include "game/map/MapController.h"
+#include "game/map/MapDataManager.h"
+#include "game/map/MapFloor.h"
+#include "game/map/MapGimmick.h"
+#include "game/map/MapObject.h"
+#include "game/map/MapUnderBG.h"
+#include "game/map/MapWall.h"
+
+namespace heist {
+
+void RegisterMapComponents() {
+  ComponentRegistry::Add<MapFloor>();
+  ComponentRegistry::Add<MapUnderBG>();
+  ComponentRegistry::Add<LergeFloor>();
+  ComponentRegistry::Add<MapWall>();
+  ComponentRegistry::Add<MapController>();
+  ComponentRegistry::Add<MapGimmick>();
+  ComponentRegistry::Add<MapDataManager>();
+  ComponentRegistry::Add<MapObject>();
+}
+
+}  // namespace heist
