@@ -62,6 +62,9 @@ class Component {
 
   template <typename T>
   T* GetComponent() const;
+  // The component on the descendant at a child-name path ("a/b/c"), or none.
+  template <typename T>
+  T* FindComponent(std::string_view path) const;
   template <typename T>
   T* GetComponentInChildren(bool include_inactive = false) const;
   template <typename T>

@@ -76,10 +76,8 @@ void MapController::SetupWallCollision(WallCollision* wallCollision) {
 void MapController::ClearData() {
   for (const char* child : {"MapFloor", "MapWall"})
     if (Transform* node = transform()->Find(child)) TransformUtil::ClearChild(node);
-  if (Transform* node = transform()->Find("MapGimmick"))
-    if (auto* gimmick = node->gameObject().GetComponent<MapGimmick>()) gimmick->ClearData();
-  if (Transform* node = transform()->Find("MapObject"))
-    if (auto* objects = node->gameObject().GetComponent<MapObject>()) objects->ClearData();
+  if (auto* gimmick = FindComponent<MapGimmick>("MapGimmick")) gimmick->ClearData();
+  if (auto* objects = FindComponent<MapObject>("MapObject")) objects->ClearData();
 }
 
 }  // namespace heist
