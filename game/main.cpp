@@ -7,6 +7,7 @@
 #include "engine/core/StateHash.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/sdl/WindowDriver.h"
+#include "game/develop/GameComponents.h"
 
 #include <CLI/CLI.hpp>
 
@@ -43,6 +44,7 @@ std::string FirstScene(const heist::SceneManager& scenes, const std::string& req
 int main(int argc, char** argv) {
   using heist::Application;
   using heist::Log;
+  heist::RegisterAllComponents();
 
   CLI::App app{"Heist: a maze stealth puzzle game", "heist"};
   bool headless = false, state_hash = false;

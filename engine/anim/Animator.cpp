@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationEventReceiver.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Animator);
 
 namespace {
 const std::string kNoState;
@@ -242,10 +239,13 @@ void Animator::OnDisable() { rewind_ = !keepStateOnDisable; }
 
 void Animator::Update() { Advance(engine().time().deltaTime * speed); }
 
-void Animator::LoadFields(JsonFields& f) {
-  f.Field("controller", controllerPath);
-  f.Field("speed", speed);
-  f.Field("keepStateOnDisable", keepStateOnDisable);
+// A clone keeps a controller set at run time and its parameter values, not
+// the state it is playing.
+const FieldList& Animator::Fields() {
+  static const FieldList fields("controller", &Animator::controllerPath, "speed", &Animator::speed,
+                                "keepStateOnDisable", &Animator::keepStateOnDisable, &Animator::controller_,
+                                &Animator::params_);
+  return fields;
 }
 
 }  // namespace heist

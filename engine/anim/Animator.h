@@ -74,7 +74,7 @@ class Animator : public ComponentOf<Animator> {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  private:
   void Restart();

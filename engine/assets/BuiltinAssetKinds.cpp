@@ -21,6 +21,7 @@ namespace {
 class PrefabDocument : public Asset {
  public:
   Json doc;
+  std::string file;  // for the warnings the build gives
 };
 
 }  // namespace
@@ -43,6 +44,7 @@ AssetKind BuiltinAssetKinds::Template() {
     if (!doc) return nullptr;
     auto out = std::make_shared<PrefabDocument>();
     out->doc = std::move(*doc);
+    out->file = file;
     return out;
   };
   k.build = [](Engine& engine, AssetPtr decoded, std::string& error) -> AssetPtr {
@@ -51,7 +53,7 @@ AssetKind BuiltinAssetKinds::Template() {
       error = "not a prefab document";
       return nullptr;
     }
-    auto root = PrefabLoader::ParseNode(engine, prefab->doc, error);
+    auto root = PrefabLoader::ParseNode(engine, prefab->doc, error, prefab->file);
     if (!root) return nullptr;
     auto out = std::make_shared<TemplateAsset>();
     out->root = std::move(root);

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/null/NullAudioBackend.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,16 +10,6 @@
 
 namespace heist {
 
-HEIST_REGISTER_COMPONENT(AudioSource);
-
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      clipPath(other.clipPath),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      clip_(other.clip_),
-      volume_(other.volume_) {}
-
 AudioBackend& AudioSource::Backend() const {
   Engine& e = engine();
   if (AudioBackend* b = e.Service<AudioBackend>()) return *b;
@@ -28,7 +17,6 @@ AudioBackend& AudioSource::Backend() const {
   e.SetService<AudioBackend>(null);
   return *null;
 }
-
 std::vector<int> AudioSource::Voices() const {
   std::vector<int> all = one_shots_;
   if (voice_) all.push_back(voice_);
@@ -125,12 +113,12 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::LoadFields(JsonFields& f) {
-  f.Field("clip", clipPath);
-  f.Field("loop", loop);
-  f.Field("volume", volume_);
-  f.Field("playOnAwake", playOnAwake);
-  volume_ = std::clamp(volume_, 0.0f, 1.0f);
+const FieldList& AudioSource::Fields() {
+  static const FieldList fields("clip", &AudioSource::clipPath, "loop", &AudioSource::loop, "volume",
+                                &AudioSource::volume_, "playOnAwake", &AudioSource::playOnAwake, &AudioSource::clip_);
+  return fields;
 }
+
+void AudioSource::OnFieldsLoaded(JsonFields&) { volume_ = std::clamp(volume_, 0.0f, 1.0f); }
 
 }  // namespace heist

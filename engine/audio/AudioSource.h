@@ -24,10 +24,6 @@ class AudioSource : public ComponentOf<AudioSource> {
  public:
   static constexpr const char* kTypeName = "AudioSource";
 
-  AudioSource() = default;
-  // A copy takes the settings, never the voices of the original.
-  AudioSource(const AudioSource& other);
-
   std::string clipPath;
   bool loop = false;  // read by Play
   bool playOnAwake = false;
@@ -54,7 +50,9 @@ class AudioSource : public ComponentOf<AudioSource> {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void LoadFields(JsonFields& f) override;
+  // A clone takes the settings and the clip, never the voices of the original.
+  static const FieldList& Fields();
+  void OnFieldsLoaded(JsonFields& f) override;
 
  private:
   AudioBackend& Backend() const;

@@ -6,6 +6,23 @@ namespace heist {
 
 Component::~Component() = default;
 
+const FieldList& Component::Fields() {
+  static const FieldList none;
+  return none;
+}
+
+std::unique_ptr<Component> Component::Clone() const {
+  std::unique_ptr<Component> copy = NewDefault();
+  declaredFields().Copy(*this, *copy);
+  copy->enabled_ = enabled_;
+  return copy;
+}
+
+void Component::LoadFields(JsonFields& fields) {
+  declaredFields().Load(fields, *this);
+  OnFieldsLoaded(fields);
+}
+
 Transform* Component::transform() const { return owner_ ? &owner_->transform() : nullptr; }
 
 Engine& Component::engine() const { return owner_->engine(); }

@@ -4,6 +4,7 @@
 // OnEnable/OnDisable whenever it becomes active-and-enabled or stops being
 // so, Start once before the first Update, Update and LateUpdate every frame,
 // OnDestroy when a destroyed object is removed at the end of the frame.
+#include "engine/core/FieldList.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Task.h"
 
@@ -20,8 +21,8 @@ class Transform;
 class Component {
  public:
   Component() = default;
-  // Copies only the enabled flag: a clone belongs to no object until added.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  // Clone is the one way to copy: a fresh component plus its declared fields.
+  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
@@ -34,13 +35,19 @@ class Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool focus) {}
 
-  // Deep copy used by Instantiate; references to other objects are kept as
-  // relative paths and resolved again in the clone's Awake.
-  virtual std::unique_ptr<Component> Clone() const = 0;
+  // The copy Instantiate makes: a default component of the same type with
+  // the declared fields and the enabled flag copied, belonging to no object
+  // until added. References to other objects are kept as relative paths and
+  // resolved again in the clone's Awake.
+  std::unique_ptr<Component> Clone() const;
   // The registered type name used in prefab files.
   virtual std::string_view TypeName() const = 0;
-  // Reads this type's fields from a prefab entry; wrong types go to `fields`.
-  virtual void LoadFields(JsonFields& fields) {}
+  // This type's declared fields (see FieldList); none unless it declares some.
+  virtual const FieldList& declaredFields() const { return Fields(); }
+  static const FieldList& Fields();
+  // Reads the declared fields from a prefab entry, then runs the type's
+  // checks; wrong types and failed checks go to `fields`.
+  void LoadFields(JsonFields& fields);
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -55,6 +62,9 @@ class Component {
 
   template <typename T>
   T* GetComponent() const;
+  // The component on the descendant at a child-name path ("a/b/c"), or none.
+  template <typename T>
+  T* FindComponent(std::string_view path) const;
   template <typename T>
   T* GetComponentInChildren(bool include_inactive = false) const;
   template <typename T>
@@ -64,6 +74,12 @@ class Component {
   // ends. Tasks stop when the object is deactivated or destroyed.
   void StartCoroutine(Task task);
   void StopAllCoroutines();
+
+ protected:
+  // A default component of the same type, for Clone.
+  virtual std::unique_ptr<Component> NewDefault() const = 0;
+  // Runs after the declared fields are read: checks and derived values.
+  virtual void OnFieldsLoaded(JsonFields& fields) {}
 
  private:
   friend class GameObject;
@@ -77,17 +93,19 @@ class Component {
   bool destroyed_ = false;
 };
 
-// Implements Clone and TypeName for a concrete component:
+// Implements TypeName and the clone and field hooks for a concrete component:
 //   class Door : public ComponentOf<Door> { static constexpr const char* kTypeName = "Door"; };
-// `Base` lets a component derive from another component class.
+// The fields are those of `Derived::Fields()` (see FieldList). `Base` lets a
+// component derive from another component class.
 template <typename Derived, typename Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-  }
   std::string_view TypeName() const override { return Derived::kTypeName; }
+  const FieldList& declaredFields() const override { return Derived::Fields(); }
+
+ protected:
+  std::unique_ptr<Component> NewDefault() const override { return std::make_unique<Derived>(); }
 };
 
 }  // namespace heist

@@ -1,6 +1,7 @@
 #pragma once
-// Component types by the names prefab files use. Types register themselves
-// at start-up with HEIST_REGISTER_COMPONENT(Type) in their .cpp file.
+// Component types by the names prefab files use. Each folder lists its types
+// in one Register...Components() function (engine/ui/UiComponents.h and the
+// like); start-up calls them all through RegisterAllComponents().
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,13 @@ class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
   static bool Register(std::string name, Factory factory);
+  // Registers each type under its kTypeName; false when any name was taken.
+  template <typename... T>
+  static bool Add() {
+    bool fresh = true;
+    ((fresh = Register(T::kTypeName, [] { return std::make_unique<T>(); }) && fresh), ...);
+    return fresh;
+  }
   // A new default component of that type, or none for an unknown name.
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Has(std::string_view name);
@@ -22,9 +30,3 @@ class ComponentRegistry {
 };
 
 }  // namespace heist
-
-#define HEIST_REGISTER_COMPONENT_CAT2(a, b) a##b
-#define HEIST_REGISTER_COMPONENT_CAT(a, b) HEIST_REGISTER_COMPONENT_CAT2(a, b)
-#define HEIST_REGISTER_COMPONENT(Type)                                                      \
-  static const bool HEIST_REGISTER_COMPONENT_CAT(heist_registered_, __LINE__) =             \
-      ::heist::ComponentRegistry::Register(Type::kTypeName, [] { return std::make_unique<Type>(); })

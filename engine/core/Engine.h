@@ -71,6 +71,12 @@ class Engine {
 
   // First active object of that name in any scene, or none.
   GameObject* Find(std::string_view name);
+  // That object's component of type T, or none.
+  template <typename T>
+  T* FindComponent(std::string_view name) {
+    GameObject* obj = Find(name);
+    return obj ? obj->GetComponent<T>() : nullptr;
+  }
 
   void Frame(float unscaled_dt);
   void SendApplicationFocus(bool focus);

@@ -53,6 +53,13 @@ class GameObject {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
   }
+  // The component on the descendant at a child-name path ("a/b/c", as
+  // Transform::Find reads it), or none when the path or the component is missing.
+  template <typename T>
+  T* FindComponent(std::string_view path) const {
+    Transform* t = transform_.Find(path);
+    return t ? t->gameObject().GetComponent<T>() : nullptr;
+  }
   // Depth-first, this object first; inactive objects only when asked.
   template <typename T>
   T* GetComponentInChildren(bool include_inactive = false) const {
@@ -105,6 +112,10 @@ namespace heist {
 template <typename T>
 T* Component::GetComponent() const {
   return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+template <typename T>
+T* Component::FindComponent(std::string_view path) const {
+  return owner_ ? owner_->FindComponent<T>(path) : nullptr;
 }
 template <typename T>
 T* Component::GetComponentInChildren(bool include_inactive) const {

@@ -17,7 +17,19 @@
 namespace heist {
 namespace {
 
-std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::string& path, std::string& error) {
+// A key no field declares does nothing, so a typo would pass unseen; one
+// line per key names where it is.
+void WarnUnknownKeys(const Json& entry, const Component& comp, std::string_view source, const std::string& node) {
+  const FieldList& fields = comp.declaredFields();
+  for (const auto& [key, value] : entry.items()) {
+    if (key == "type" || key == "enabled" || fields.Declares(key)) continue;
+    std::string where = source.empty() ? "" : fmt::format("{}: ", source);
+    Log::Warning("{}node '{}': component '{}': unknown key '{}'", where, node, comp.TypeName(), key);
+  }
+}
+
+std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::string& path, std::string_view source,
+                                  std::string& error) {
   if (!node.is_object()) {
     error = fmt::format("node '{}': expected an object, got {}", path, node.type_name());
     return nullptr;
@@ -63,6 +75,7 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
       bool enabled = true;
       cf.Field("enabled", enabled);
       comp->LoadFields(cf);
+      WarnUnknownKeys(c, *comp, source, here);
       if (!cf.ok()) {
         error = fmt::format("node '{}': component '{}': {}", here, type, cf.error());
         return nullptr;
@@ -77,7 +90,7 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
       return nullptr;
     }
     for (const Json& k : *kids) {
-      auto child = Parse(engine, k, here, error);
+      auto child = Parse(engine, k, here, source, error);
       if (!child) return nullptr;
       obj->transform().AdoptChild(std::move(child));
     }
@@ -87,12 +100,14 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
 
 }  // namespace
 
-std::unique_ptr<GameObject> PrefabLoader::ParseNode(Engine& engine, const Json& node, std::string& error) {
-  return Parse(engine, node, "", error);
+std::unique_ptr<GameObject> PrefabLoader::ParseNode(Engine& engine, const Json& node, std::string& error,
+                                                    std::string_view source) {
+  return Parse(engine, node, "", source, error);
 }
 
 std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene(Engine& engine, const Json& doc,
-                                                                                std::string& error) {
+                                                                                 std::string& error,
+                                                                                 std::string_view source) {
   const Json* roots = &doc;
   if (doc.is_object()) {
     auto it = doc.find("roots");
@@ -108,7 +123,7 @@ std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene
   }
   std::vector<std::unique_ptr<GameObject>> out;
   for (const Json& n : *roots) {
-    auto obj = ParseNode(engine, n, error);
+    auto obj = ParseNode(engine, n, error, source);
     if (!obj) return std::nullopt;
     out.push_back(std::move(obj));
   }
@@ -127,7 +142,7 @@ std::unique_ptr<GameObject> PrefabLoader::LoadFile(Engine& engine, const std::st
     Log::Error("{}: {}", path, error);
     return nullptr;
   }
-  auto obj = ParseNode(engine, *doc, error);
+  auto obj = ParseNode(engine, *doc, error, path);
   if (!obj) Log::Error("{}: {}", path, error);
   return obj;
 }

@@ -175,7 +175,7 @@ bool SceneManager::ReadSceneFile(const std::string& name, std::vector<std::uniqu
   std::optional<Json> doc;
   if (text) doc = ParseJson(*text, &error);
   if (doc) {
-    auto roots = PrefabLoader::ParseScene(engine_, *doc, error);
+    auto roots = PrefabLoader::ParseScene(engine_, *doc, error, path);
     if (roots) {
       out = std::move(*roots);
       return true;

@@ -1,6 +1,5 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 #include <glm/geometric.hpp>
@@ -11,8 +10,6 @@
 #include <limits>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(BoxCollider);
 
 bool Bounds::Contains(const glm::vec3& p) const {
   return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
@@ -83,10 +80,10 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float max_distanc
   return hit;
 }
 
-void BoxCollider::LoadFields(JsonFields& f) {
-  f.Field("center", center);
-  f.Field("size", size);
-  f.Field("isTrigger", isTrigger);
+const FieldList& BoxCollider::Fields() {
+  static const FieldList fields("center", &BoxCollider::center, "size", &BoxCollider::size, "isTrigger",
+                                &BoxCollider::isTrigger);
+  return fields;
 }
 
 std::vector<BoxCollider*> CollidersInChildren(GameObject& root) {

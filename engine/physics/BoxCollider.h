@@ -45,7 +45,7 @@ class BoxCollider : public ComponentOf<BoxCollider> {
   // starts inside the box reports no contact (it leaves, it does not enter).
   std::optional<RaycastHit> Raycast(const Ray& ray, float max_distance) const;
 
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 };
 
 // Every enabled collider in the subtree of `root` (active objects only).

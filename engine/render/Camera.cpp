@@ -1,6 +1,5 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -12,8 +11,6 @@
 #include <cmath>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Camera);
 
 namespace {
 
@@ -81,13 +78,10 @@ Camera* Camera::Main(Engine& engine) {
   return cams.empty() ? nullptr : cams.front();
 }
 
-void Camera::LoadFields(JsonFields& f) {
-  f.Field("fov", fov);
-  f.Field("near", near);
-  f.Field("far", far);
-  f.Field("clear_color", clear_color);
-  f.Field("clear", clear);
-  f.Field("depth", depth);
+const FieldList& Camera::Fields() {
+  static const FieldList fields("fov", &Camera::fov, "near", &Camera::near, "far", &Camera::far, "clear_color",
+                                &Camera::clear_color, "clear", &Camera::clear, "depth", &Camera::depth);
+  return fields;
 }
 
 }  // namespace heist

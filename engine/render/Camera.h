@@ -42,7 +42,7 @@ class Camera : public ComponentOf<Camera> {
   // The first of AllCameras, or none.
   static Camera* Main(Engine& engine);
 
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  private:
   glm::vec2 EngineScreen() const;

@@ -1,12 +1,8 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 #include <fmt/format.h>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Light);
 
 glm::vec3 Light::direction() const { return transform()->forward(); }
 
@@ -28,10 +24,10 @@ void ColorField(JsonFields& f, const char* key, glm::vec3& out) {
   out = tmp;
 }
 
-void Light::LoadFields(JsonFields& f) {
-  ColorField(f, "color", color);
-  f.Field("intensity", intensity);
-  ColorField(f, "ambient", ambient);
+const FieldList& Light::Fields() {
+  static const FieldList fields("color", &Light::color, ColorField, "intensity", &Light::intensity, "ambient",
+                                &Light::ambient, ColorField);
+  return fields;
 }
 
 }  // namespace heist

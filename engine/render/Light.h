@@ -17,7 +17,7 @@ class Light : public ComponentOf<Light> {
 
   glm::vec3 direction() const;
 
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 };
 
 // Reads [r,g,b] or [r,g,b,a] (alpha ignored) into `out`.

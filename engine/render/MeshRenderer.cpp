@@ -1,12 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 #include <fmt/format.h>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MeshRenderer);
 
 MeshKind MeshRenderer::meshKind() const {
   MeshKind k = MeshKind::Box;
@@ -14,18 +10,19 @@ MeshKind MeshRenderer::meshKind() const {
   return k;
 }
 
-void MeshRenderer::LoadFields(JsonFields& f) {
-  f.Field("mesh", mesh);
+// A clone shows the same run-time texture as its template.
+const FieldList& MeshRenderer::Fields() {
+  static const FieldList fields("mesh", &MeshRenderer::mesh, "color", &MeshRenderer::color, "texture",
+                                &MeshRenderer::texture, "tiling", &MeshRenderer::tiling, "lit", &MeshRenderer::lit,
+                                "blend", &MeshRenderer::blend, "sorting", &MeshRenderer::sorting, "sector_angle",
+                                &MeshRenderer::sector_angle, "sector_radius", &MeshRenderer::sector_radius,
+                                &MeshRenderer::runtime_texture_);
+  return fields;
+}
+
+void MeshRenderer::OnFieldsLoaded(JsonFields& f) {
   MeshKind unused;
   if (!MeshKindFromName(mesh, unused)) f.Fail(fmt::format("field 'mesh': unknown mesh '{}'", mesh));
-  f.Field("color", color);
-  f.Field("texture", texture);
-  f.Field("tiling", tiling);
-  f.Field("lit", lit);
-  f.Field("blend", blend);
-  f.Field("sorting", sorting);
-  f.Field("sector_angle", sector_angle);
-  f.Field("sector_radius", sector_radius);
 }
 
 }  // namespace heist

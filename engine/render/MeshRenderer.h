@@ -34,7 +34,8 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   // The primitive to draw; Box for a name that is not one.
   MeshKind meshKind() const;
 
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
+  void OnFieldsLoaded(JsonFields& f) override;
 
  private:
   TexturePtr runtime_texture_;

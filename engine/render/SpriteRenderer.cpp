@@ -1,16 +1,13 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 namespace heist {
 
-HEIST_REGISTER_COMPONENT(SpriteRenderer);
-
-void SpriteRenderer::LoadFields(JsonFields& f) {
-  f.Field("color", color);
-  f.Field("texture", texture);
-  f.Field("size", size);
-  f.Field("sorting", sorting);
+// A clone shows the same run-time texture as its template.
+const FieldList& SpriteRenderer::Fields() {
+  static const FieldList fields("color", &SpriteRenderer::color, "texture", &SpriteRenderer::texture, "size",
+                                &SpriteRenderer::size, "sorting", &SpriteRenderer::sorting,
+                                &SpriteRenderer::runtime_texture_);
+  return fields;
 }
 
 }  // namespace heist

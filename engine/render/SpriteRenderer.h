@@ -24,7 +24,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   void SetTexture(TexturePtr t) { runtime_texture_ = std::move(t); }
   const TexturePtr& runtimeTexture() const { return runtime_texture_; }
 
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  private:
   TexturePtr runtime_texture_;

@@ -1,6 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -9,8 +8,6 @@
 #include <algorithm>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Canvas);
 
 glm::vec2 Canvas::screenSize() const {
   const Input& in = engine().input();
@@ -58,9 +55,9 @@ void Canvas::Awake() {
   if (isRootCanvas()) Place();
 }
 
-void Canvas::LoadFields(JsonFields& f) {
-  f.Field("sort_order", sortOrder);
-  f.Field("reference_resolution", referenceResolution);
+const FieldList& Canvas::Fields() {
+  static const FieldList fields("sort_order", &Canvas::sortOrder, "reference_resolution", &Canvas::referenceResolution);
+  return fields;
 }
 
 }  // namespace heist

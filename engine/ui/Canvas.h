@@ -43,7 +43,7 @@ class Canvas : public ComponentOf<Canvas> {
   void Place();
 
   void Awake() override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  private:
   glm::vec2 screenSize() const;

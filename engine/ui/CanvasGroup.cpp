@@ -1,15 +1,11 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 namespace heist {
 
-HEIST_REGISTER_COMPONENT(CanvasGroup);
-
-void CanvasGroup::LoadFields(JsonFields& f) {
-  f.Field("alpha", alpha);
-  f.Field("interactable", interactable);
-  f.Field("blocks_raycasts", blocksRaycasts);
+const FieldList& CanvasGroup::Fields() {
+  static const FieldList fields("alpha", &CanvasGroup::alpha, "interactable", &CanvasGroup::interactable,
+                                "blocks_raycasts", &CanvasGroup::blocksRaycasts);
+  return fields;
 }
 
 }  // namespace heist

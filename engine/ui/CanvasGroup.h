@@ -19,7 +19,7 @@ class CanvasGroup : public ComponentOf<CanvasGroup> {
   bool interactable = true;
   bool blocksRaycasts = true;
 
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 };
 
 }  // namespace heist

@@ -1,6 +1,5 @@
 #include "engine/ui/Dropdown.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -15,8 +14,6 @@
 #include <string>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Dropdown);
 
 int Dropdown::Clamp(int v) const {
   if (options.empty()) return 0;
@@ -168,17 +165,14 @@ void Dropdown::OnDisable() {
   Hide();
 }
 
-void Dropdown::LoadFields(JsonFields& f) {
-  Selectable::LoadFields(f);
-  f.Field("options", options);
-  f.Field("value", value_);
-  f.Field("caption", caption);
-  f.Field("item_height", itemHeight);
-  f.Field("list_color", listColor);
-  f.Field("item_color", itemColor);
-  f.Field("selected_color", selectedColor);
-  f.Field("item_text_color", itemTextColor);
-  value_ = Clamp(value_);
+const FieldList& Dropdown::Fields() {
+  static const FieldList fields(Selectable::Fields(), "options", &Dropdown::options, "value", &Dropdown::value_,
+                                "caption", &Dropdown::caption, "item_height", &Dropdown::itemHeight, "list_color",
+                                &Dropdown::listColor, "item_color", &Dropdown::itemColor, "selected_color",
+                                &Dropdown::selectedColor, "item_text_color", &Dropdown::itemTextColor);
+  return fields;
 }
+
+void Dropdown::OnFieldsLoaded(JsonFields&) { value_ = Clamp(value_); }
 
 }  // namespace heist

@@ -56,7 +56,8 @@ class Dropdown : public ComponentOf<Dropdown, Selectable> {
   void OnClick() override;
   void Awake() override { RefreshShownValue(); }
   void OnDisable() override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
+  void OnFieldsLoaded(JsonFields& f) override;
 
  private:
   struct Open {

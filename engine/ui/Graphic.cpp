@@ -8,9 +8,9 @@ glm::vec4 Graphic::DrawColor(float group_alpha) const {
   return c;
 }
 
-void Graphic::LoadFields(JsonFields& f) {
-  f.Field("color", color);
-  f.Field("raycast_target", raycastTarget);
+const FieldList& Graphic::Fields() {
+  static const FieldList fields("color", &Graphic::color, "raycast_target", &Graphic::raycastTarget);
+  return fields;
 }
 
 }  // namespace heist

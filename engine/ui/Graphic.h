@@ -32,7 +32,7 @@ class Graphic : public Component {
   // Appends this graphic's draw items for its laid-out element.
   virtual void AppendDrawItems(const UiElement& element, std::vector<UiDrawItem>& out) = 0;
 
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  private:
   glm::vec4 tint_{1.0f};

@@ -1,12 +1,9 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Image);
 
 TexturePtr Image::ResolvedTexture() {
   if (texture || texturePath.empty()) return texture;
@@ -31,10 +28,12 @@ void Image::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
   out.push_back(std::move(item));
 }
 
-void Image::LoadFields(JsonFields& f) {
-  Graphic::LoadFields(f);
-  f.Field("corner_radius", cornerRadius);
-  f.Field("texture", texturePath);
+// A clone shows the same run-time texture; the one resolved from the path is
+// looked up again.
+const FieldList& Image::Fields() {
+  static const FieldList fields(Graphic::Fields(), "corner_radius", &Image::cornerRadius, "texture",
+                                &Image::texturePath, &Image::texture);
+  return fields;
 }
 
 }  // namespace heist

@@ -24,7 +24,7 @@ class Image : public ComponentOf<Image, Graphic> {
   TexturePtr texture;
 
   void AppendDrawItems(const UiElement& element, std::vector<UiDrawItem>& out) override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  private:
   TexturePtr ResolvedTexture();

@@ -1,10 +1,6 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(RawImage);
 
 void RawImage::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
   UiDrawItem item;
@@ -17,9 +13,10 @@ void RawImage::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out)
   out.push_back(std::move(item));
 }
 
-void RawImage::LoadFields(JsonFields& f) {
-  Graphic::LoadFields(f);
-  f.Field("uv_rect", uvRect);
+// A clone shows the same run-time texture as its template.
+const FieldList& RawImage::Fields() {
+  static const FieldList fields(Graphic::Fields(), "uv_rect", &RawImage::uvRect, &RawImage::texture);
+  return fields;
 }
 
 }  // namespace heist

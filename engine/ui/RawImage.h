@@ -19,7 +19,7 @@ class RawImage : public ComponentOf<RawImage, Graphic> {
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
   void AppendDrawItems(const UiElement& element, std::vector<UiDrawItem>& out) override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 };
 
 }  // namespace heist

@@ -1,6 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiTree.h"
 
@@ -9,8 +8,6 @@
 #include <algorithm>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(RectTransform);
 
 glm::vec2 RectTransform::AnchorReference(const UiFrame& parent) const {
   UiRect pr = parent.rect();
@@ -90,12 +87,14 @@ UiRect RectTransform::screenRect() {
 
 void RectTransform::Awake() { PlaceChain(); }
 
-void RectTransform::LoadFields(JsonFields& f) {
-  f.Field("anchor_min", anchorMin);
-  f.Field("anchor_max", anchorMax);
-  f.Field("pivot", pivot);
-  f.Field("anchored_position", initial_anchored_);
-  f.Field("size_delta", sizeDelta);
+// A clone keeps the placement state: its Transform already holds the placed
+// local position, which would otherwise be placed a second time.
+const FieldList& RectTransform::Fields() {
+  static const FieldList fields("anchor_min", &RectTransform::anchorMin, "anchor_max", &RectTransform::anchorMax,
+                                "pivot", &RectTransform::pivot, "anchored_position", &RectTransform::initial_anchored_,
+                                "size_delta", &RectTransform::sizeDelta, &RectTransform::placed_,
+                                &RectTransform::last_reference_);
+  return fields;
 }
 
 }  // namespace heist

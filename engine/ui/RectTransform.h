@@ -86,7 +86,7 @@ class RectTransform : public ComponentOf<RectTransform> {
   glm::vec2 AnchorReference(const UiFrame& parent) const;
 
   void Awake() override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  private:
   void PlaceChain();

@@ -38,12 +38,11 @@ void Selectable::OnDisable() {
   if (Graphic* g = target()) g->SetTint(glm::vec4(1.0f));
 }
 
-void Selectable::LoadFields(JsonFields& f) {
-  f.Field("interactable", interactable);
-  f.Field("target_graphic", targetGraphic);
-  f.Field("normal_color", normalColor);
-  f.Field("pressed_color", pressedColor);
-  f.Field("disabled_color", disabledColor);
+const FieldList& Selectable::Fields() {
+  static const FieldList fields("interactable", &Selectable::interactable, "target_graphic", &Selectable::targetGraphic,
+                                "normal_color", &Selectable::normalColor, "pressed_color", &Selectable::pressedColor,
+                                "disabled_color", &Selectable::disabledColor);
+  return fields;
 }
 
 }  // namespace heist

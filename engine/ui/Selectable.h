@@ -41,7 +41,7 @@ class Selectable : public Component {
 
   void Update() override { ApplyTint(); }
   void OnDisable() override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
  protected:
   void ApplyTint();

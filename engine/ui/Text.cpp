@@ -1,14 +1,10 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 #include <fmt/format.h>
 
 #include <array>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(Text);
 
 namespace {
 
@@ -39,18 +35,21 @@ void Text::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
   out.push_back(std::move(item));
 }
 
-void Text::LoadFields(JsonFields& f) {
-  Graphic::LoadFields(f);
-  f.Field("text", text);
-  f.Field("font_size", fontSize);
-  f.Field("wrap", wrap);
-  std::string align;
-  if (f.Has("alignment")) {
-    f.Field("alignment", align);
-    if (!f.ok()) return;
-    if (auto a = AlignFromName(align)) alignment = *a;
-    else f.Fail(fmt::format("field 'alignment': unknown alignment '{}'", align));
-  }
+void Text::ReadAlignment(JsonFields& f, const char* key, TextAlign& out) {
+  if (!f.Has(key)) return;
+  std::string name;
+  f.Field(key, name);
+  if (!f.ok()) return;
+  if (auto a = AlignFromName(name))
+    out = *a;
+  else
+    f.Fail(fmt::format("field '{}': unknown alignment '{}'", key, name));
+}
+
+const FieldList& Text::Fields() {
+  static const FieldList fields(Graphic::Fields(), "text", &Text::text, "font_size", &Text::fontSize, "wrap",
+                                &Text::wrap, "alignment", &Text::alignment, ReadAlignment);
+  return fields;
 }
 
 }  // namespace heist

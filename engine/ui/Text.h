@@ -30,7 +30,8 @@ class Text : public ComponentOf<Text, Graphic> {
   static const char* AlignName(TextAlign align);
 
   void AppendDrawItems(const UiElement& element, std::vector<UiDrawItem>& out) override;
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
+  static void ReadAlignment(JsonFields& f, const char* key, TextAlign& out);
 };
 
 }  // namespace heist

@@ -1,6 +1,5 @@
 #include "game/app/GameStageConfig.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/DataAccessUtil.h"
@@ -12,8 +11,6 @@
 #include <climits>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(GameStageConfig);
 
 const std::array<const char*, GameStageConfig::kStageCount> GameStageConfig::stage_id_list = {
     "001",  "002",  "X003", "X004", "X006", "X007", "X008", "X009", "X012", "XX03",  //
@@ -32,21 +29,6 @@ const std::array<const char*, GameStageConfig::kStageCount> GameStageConfig::sta
 // query made before the first frame already sees this component's mode.
 GameStageConfig::GameStageConfig() { InstallWallModeSource(); }
 
-GameStageConfig::GameStageConfig(const GameStageConfig& other)
-    : ComponentOf(other),
-      stage_id(other.stage_id),
-      stage_index(other.stage_index),
-      debug_stage_id(other.debug_stage_id),
-      stage_load(other.stage_load),
-      dataversion(other.dataversion),
-      is_pause(other.is_pause),
-      chase_enable(other.chase_enable),
-      no_dead(other.no_dead),
-      enemy_speed(other.enemy_speed),
-      check_wall_line(other.check_wall_line) {
-  InstallWallModeSource();
-}
-
 void GameStageConfig::InstallWallModeSource() {
   wall_collision->parent = [this] { return WallModeValue(); };
 }
@@ -55,12 +37,15 @@ void GameStageConfig::Start() {
   check_wall_line = WALL_MODE::NEW2;
 }
 
-void GameStageConfig::LoadFields(JsonFields& f) {
-  f.Field("stage_load", stage_load);
-  f.Field("chase_enable", chase_enable);
-  f.Field("no_dead", no_dead);
-  f.Field("enemy_speed", enemy_speed);
-  f.Field("debug_stage_id", debug_stage_id);
+// The keys are the switches a scene may set; the stage position is copied
+// too, so a clone plays the same stage.
+const FieldList& GameStageConfig::Fields() {
+  static const FieldList fields(
+      "stage_load", &GameStageConfig::stage_load, "chase_enable", &GameStageConfig::chase_enable, "no_dead",
+      &GameStageConfig::no_dead, "enemy_speed", &GameStageConfig::enemy_speed, "debug_stage_id",
+      &GameStageConfig::debug_stage_id, &GameStageConfig::stage_id, &GameStageConfig::stage_index,
+      &GameStageConfig::dataversion, &GameStageConfig::is_pause, &GameStageConfig::check_wall_line);
+  return fields;
 }
 
 std::optional<int> GameStageConfig::ParseIndex(std::string_view text) {

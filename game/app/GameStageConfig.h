@@ -38,14 +38,14 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
   static constexpr const char* kLastCompleteIndexFile = "lastcompleteindex";
   static constexpr const char* kDataVersionFile = "dataversion";
 
+  // Every instance, a clone too, gets its own empty wall-collision object
+  // answering to that instance.
   GameStageConfig();
-  // A copy gets its own, empty wall-collision object, answering to the copy.
-  GameStageConfig(const GameStageConfig& other);
 
   void Start() override;
   // Scene files may set the switches: "stage_load", "chase_enable",
   // "no_dead", "enemy_speed", "debug_stage_id".
-  void LoadFields(JsonFields& f) override;
+  static const FieldList& Fields();
 
   void LoadStage();
   void SaveStage();

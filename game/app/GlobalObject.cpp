@@ -1,11 +1,8 @@
 #include "game/app/GlobalObject.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(GlobalObject);
 
 std::map<std::string, GlobalObject*, std::less<>>& GlobalObject::instanceMap() {
   static std::map<std::string, GlobalObject*, std::less<>> map;

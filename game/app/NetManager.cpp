@@ -1,11 +1,8 @@
 #include "game/app/NetManager.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/net/WebClient.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(NetManager);
 
 void NetManager::AddRequest(std::unique_ptr<ConnectionRequest> request) {
   if (request) connectionBuffer.push_back(std::move(request));

@@ -1,17 +1,16 @@
 #include "game/app/ResourceLoader.h"
 
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/ResourceManager.h"
 
 namespace heist {
 
-HEIST_REGISTER_COMPONENT(ResourceLoader);
-
-ResourceLoader::ResourceLoader(const ResourceLoader& other)
-    : ComponentOf(other), queue_load_info(other.queue_load_info) {}
+const FieldList& ResourceLoader::Fields() {
+  static const FieldList fields(&ResourceLoader::queue_load_info);
+  return fields;
+}
 
 // The completion callback points at this loader; it must never run after it.
 ResourceLoader::~ResourceLoader() {

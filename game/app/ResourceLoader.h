@@ -24,7 +24,7 @@ class ResourceLoader : public ComponentOf<ResourceLoader> {
   ResourceLoader() = default;
   // A copy takes the queue, not the load in flight: that one reports to
   // the original.
-  ResourceLoader(const ResourceLoader& other);
+  static const FieldList& Fields();
   ~ResourceLoader() override;
 
   // Registers `path` under (group, key), the path itself being the key when

@@ -2,11 +2,8 @@
 
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/ComponentRegistry.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(ResourceManager);
 
 RESOURCE* ResourceManager::GetResource(std::string_view access_key, std::string_view group) {
   auto g = resource_map.find(group);

@@ -1,6 +1,5 @@
 #include "game/app/SettingData.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
@@ -16,14 +15,11 @@
 
 namespace heist {
 
-HEIST_REGISTER_COMPONENT(SettingData);
-
-SettingData::SettingData(const SettingData& other)
-    : ComponentOf(other),
-      data(other.data),
-      download_url(other.download_url),
-      current_json(other.current_json),
-      state(other.state) {}
+const FieldList& SettingData::Fields() {
+  static const FieldList fields(&SettingData::data, &SettingData::download_url, &SettingData::current_json,
+                                &SettingData::state);
+  return fields;
+}
 
 void SettingData::Download() {
   if (state != STATE::NONE) return;

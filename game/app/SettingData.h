@@ -52,9 +52,8 @@ class SettingData : public ComponentOf<SettingData> {
     std::vector<std::string> banner_url_ios;
   };
 
-  SettingData() = default;
   // A clone keeps the values but not the pending download.
-  SettingData(const SettingData& other);
+  static const FieldList& Fields();
 
   // Once per run (only from NONE): queue the GET of the settings document.
   void Download();

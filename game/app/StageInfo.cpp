@@ -1,7 +1,6 @@
 #include "game/app/StageInfo.h"
 
 #include "engine/assets/TemplateAsset.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/GlobalObject.h"
@@ -12,15 +11,12 @@
 
 namespace heist {
 
-HEIST_REGISTER_COMPONENT(StageInfo);
-
+// The table's functions point at their own component, so a clone builds its own.
 StageInfo::StageInfo() { FillActions(); }
 
-// The table's functions point at their own component, so a copy builds its own.
-StageInfo::StageInfo(const StageInfo& other)
-    : ComponentOf(other), state(other.state), layout_missing(other.layout_missing),
-      requested_id_(other.requested_id_) {
-  FillActions();
+const FieldList& StageInfo::Fields() {
+  static const FieldList fields(&StageInfo::state, &StageInfo::layout_missing, &StageInfo::requested_id_);
+  return fields;
 }
 
 void StageInfo::FillActions() {

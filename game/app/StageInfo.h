@@ -34,7 +34,7 @@ class StageInfo : public ComponentOf<StageInfo> {
   using NodeFunc = std::function<void(Transform* node, const std::string& node_name, const std::string& parent_name)>;
 
   StageInfo();
-  StageInfo(const StageInfo& other);
+  static const FieldList& Fields();
 
   void Update() override;
 

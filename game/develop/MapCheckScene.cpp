@@ -54,25 +54,19 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
     if (stage_id_.empty()) stage_id_ = "001";
     Preload();
     BuildMaze();
-    if (auto* info = Component<StageInfo>("StageInfo")) info->LoadInfo(stage_id_);
+    if (auto* info = engine().FindComponent<StageInfo>("StageInfo")) info->LoadInfo(stage_id_);
   }
 
   void Update() override {
-    auto* info = Component<StageInfo>("StageInfo");
+    auto* info = engine().FindComponent<StageInfo>("StageInfo");
     if (marked_ || !info || info->State() != StageInfo::STATE::READY) return;
     marked_ = true;
     MarkLayout(*info);
   }
 
  private:
-  template <typename T>
-  T* Component(const char* object) const {
-    GameObject* obj = engine().Find(object);
-    return obj ? obj->GetComponent<T>() : nullptr;
-  }
-
   void Preload() {
-    auto* manager = Component<ResourceManager>("SystemCore");
+    auto* manager = engine().FindComponent<ResourceManager>("SystemCore");
     if (!manager) return;
     for (const auto& a : kAssets) {
       RESOURCE* res = manager->AddEntry(a.key, a.group);
@@ -83,8 +77,8 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
   }
 
   void BuildMaze() {
-    auto* config = Component<GameStageConfig>("App");
-    auto* map = Component<MapController>("MapController");
+    auto* config = engine().FindComponent<GameStageConfig>("App");
+    auto* map = engine().FindComponent<MapController>("MapController");
     if (!config || !map) return;
     config->stage_id = stage_id_;
     config->wall_collision->data_list.clear();
@@ -103,7 +97,7 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
   // Straight down over the centre, high enough that the whole grid fits a
   // portrait screen.
   void PlaceCamera(const glm::vec3& center, int w, int h) {
-    auto* cam = Component<Camera>("Main Camera");
+    auto* cam = engine().FindComponent<Camera>("Main Camera");
     if (!cam) return;
     const Input& in = engine().input();
     float aspect = in.screenHeight > 0 ? static_cast<float>(in.screenWidth) / in.screenHeight : 9.0f / 16.0f;

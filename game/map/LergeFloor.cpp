@@ -1,12 +1,9 @@
 #include "game/map/LergeFloor.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(LergeFloor);
 
 void LergeFloor::SetScale(float scale_x, float scale_z) {
   if (transform()->childCount() == 0) return;

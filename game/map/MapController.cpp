@@ -2,7 +2,6 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/app/GameStageConfig.h"
@@ -17,8 +16,6 @@
 #include "game/map/MapWall.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MapController);
 
 GameObject* MapController::BuildMapRoot(Engine& engine, Transform* parent, const GameObject* lerge_floor_template) {
   GameObject* root = engine.CreateGameObject("MapController", parent);
@@ -79,10 +76,8 @@ void MapController::SetupWallCollision(WallCollision* wallCollision) {
 void MapController::ClearData() {
   for (const char* child : {"MapFloor", "MapWall"})
     if (Transform* node = transform()->Find(child)) TransformUtil::ClearChild(node);
-  if (Transform* node = transform()->Find("MapGimmick"))
-    if (auto* gimmick = node->gameObject().GetComponent<MapGimmick>()) gimmick->ClearData();
-  if (Transform* node = transform()->Find("MapObject"))
-    if (auto* objects = node->gameObject().GetComponent<MapObject>()) objects->ClearData();
+  if (auto* gimmick = FindComponent<MapGimmick>("MapGimmick")) gimmick->ClearData();
+  if (auto* objects = FindComponent<MapObject>("MapObject")) objects->ClearData();
 }
 
 }  // namespace heist

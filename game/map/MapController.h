@@ -40,9 +40,11 @@ class MapController : public ComponentOf<MapController> {
   void SetupWallCollision(WallCollision* wallCollision);
   void ClearData();
 
-  void LoadFields(JsonFields& f) override {
-    f.Field("accesskey", accesskey);
-    f.Field("mapname", mapname);
+  // A clone answers to the same stage configuration.
+  static const FieldList& Fields() {
+    static const FieldList fields("accesskey", &MapController::accesskey, "mapname", &MapController::mapname,
+                                  &MapController::game_stage_config);
+    return fields;
   }
 
   std::string accesskey = "0001";

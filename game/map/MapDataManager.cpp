@@ -1,6 +1,5 @@
 #include "game/map/MapDataManager.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/app/GlobalObject.h"
@@ -15,8 +14,6 @@
 #include <charconv>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MapDataManager);
 
 namespace {
 
@@ -251,13 +248,11 @@ bool MapDataManager::CreateFloor(const FLOORDATA& floor, const std::string& log_
     if (!tpl) return fail(fmt::format("wall piece template '{}' in group '{}' is not loaded", key, kPartsGroup));
     parts[key] = tpl;
   }
-  Transform* wall_node = transform()->Find("MapWall");
-  MapWall* map_wall = wall_node ? wall_node->gameObject().GetComponent<MapWall>() : nullptr;
+  auto* map_wall = FindComponent<MapWall>("MapWall");
   if (!map_wall) return fail("the map root has no \"MapWall\" child with a MapWall");
 
-  if (Transform* floor_node = transform()->Find("LergeFloor"))
-    if (auto* lerge = floor_node->gameObject().GetComponent<LergeFloor>())
-      lerge->SetScale(static_cast<float>(floor.w - 2), static_cast<float>(floor.h - 2));
+  if (auto* lerge = FindComponent<LergeFloor>("LergeFloor"))
+    lerge->SetScale(static_cast<float>(floor.w - 2), static_cast<float>(floor.h - 2));
 
   FLOORPLAN plan = PlanFloor(floor);
   center_pos = plan.center_pos;

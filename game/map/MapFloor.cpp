@@ -1,12 +1,9 @@
 #include "game/map/MapFloor.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/app/TransformUtil.h"
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MapFloor);
 
 GameObject* MapFloor::AddParts(const glm::vec3& pos, const GameObject* src_obj) {
   if (!src_obj) return nullptr;

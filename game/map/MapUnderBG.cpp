@@ -1,6 +1,5 @@
 #include "game/map/MapUnderBG.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 
@@ -9,8 +8,6 @@
 #include <cmath>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MapUnderBG);
 
 void MapUnderBG::OnEnable() {
   if (hook_id_ == 0) hook_id_ = engine().AddFrameHook(Engine::Phase::PostLateUpdate, [this] { Step(); });

@@ -13,15 +13,15 @@ class MapUnderBG : public ComponentOf<MapUnderBG> {
  public:
   static constexpr const char* kTypeName = "MapUnderBG";
 
-  MapUnderBG() = default;
-  MapUnderBG(const MapUnderBG& other) : ComponentOf(other), down_vec(other.down_vec) {}
-
   void OnEnable() override;
   void OnDisable() override;
   // The per-frame placement; the engine runs it after the late updates.
   void Step();
 
-  void LoadFields(JsonFields& f) override { f.Field("down_vec", down_vec); }
+  static const FieldList& Fields() {
+    static const FieldList fields("down_vec", &MapUnderBG::down_vec);
+    return fields;
+  }
 
   glm::vec3 down_vec{0.0f, -1.0f, 0.0f};
 

@@ -1,14 +1,11 @@
 #include "game/map/MapWall.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/app/TransformUtil.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 namespace heist {
-
-HEIST_REGISTER_COMPONENT(MapWall);
 
 GameObject* MapWall::AddParts(const glm::vec3& pos, float rot_y, const GameObject* src_obj,
                               const std::string& new_name) {

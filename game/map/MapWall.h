@@ -19,7 +19,10 @@ class MapWall : public ComponentOf<MapWall> {
   GameObject* AddParts(const glm::vec3& pos, float rot_y, const GameObject* src_obj, const std::string& new_name = "");
   void ClearData();
 
-  void LoadFields(JsonFields& f) override { f.Field("vy", vy); }
+  static const FieldList& Fields() {
+    static const FieldList fields("vy", &MapWall::vy);
+    return fields;
+  }
 
   glm::vec3 vy{0.0f, 1.0f, 0.0f};
 };

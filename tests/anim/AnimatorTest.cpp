@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationEventReceiver.h"
-#include "engine/assets/AssetLoader.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+#include "NetTestSupport.h"
 #include "engine/net/WebClient.h"
 #include "game/app/ConnectionRequest.h"
 #include "game/app/NetManager.h"

@@ -22,30 +22,34 @@ using nettest::StepUntil;
 using AD = SettingData::AD_TYPE;
 using ST = SettingData::STATE;
 
-SettingData WithAds(int no_ad, int interstitial, int reword) {
-  SettingData s;
+// Components are not copied by value (clones go through Instantiate), so the
+// settings are built in place.
+void WithAds(SettingData& s, int no_ad, int interstitial, int reword) {
   s.data = SETTING_DATA{};
   s.data->no_ad_stage_index = no_ad;
   s.data->next_ad_interstitial = interstitial;
   s.data->next_ad_reword = reword;
-  return s;
 }
 
 TEST(SettingDataAdTest, StagesCycleInterstitialsFirstThenRewarded) {
-  SettingData s = WithAds(3, 1, 2);
+  SettingData s;
+  WithAds(s, 3, 1, 2);
   const AD expected[] = {AD::NONE,         AD::NONE,  AD::NONE,  AD::Interstitial, AD::Reword,
                          AD::Reword,       AD::Interstitial, AD::Reword, AD::Reword, AD::Interstitial};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(s.GetStageAdType(i), expected[i]) << "stage index " << i;
 
-  SettingData none = WithAds(0, 0, 0);
+  SettingData none;
+  WithAds(none, 0, 0, 0);
   for (int i : {-5, 0, 1, 50, 1000}) EXPECT_EQ(none.GetStageAdType(i), AD::NONE) << i;
 
-  SettingData only_rewarded = WithAds(0, 0, 3);
+  SettingData only_rewarded;
+  WithAds(only_rewarded, 0, 0, 3);
   EXPECT_EQ(only_rewarded.GetStageAdType(0), AD::Reword);
   EXPECT_EQ(only_rewarded.GetStageAdType(7), AD::Reword);
 
   // Remote values at the ends of the range: a cycle of 2^31 stages.
-  SettingData extreme = WithAds(-2147483647 - 1, 1, 2147483647);
+  SettingData extreme;
+  WithAds(extreme, -2147483647 - 1, 1, 2147483647);
   EXPECT_EQ(extreme.GetStageAdType(0), AD::Interstitial);
   EXPECT_EQ(extreme.GetStageAdType(1), AD::Reword);
 

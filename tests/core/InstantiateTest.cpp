@@ -20,10 +20,16 @@ class Pointer : public ComponentOf<Pointer> {
   std::string target_path;
   Transform* target = nullptr;
   void Awake() override { target = transform()->Find(target_path); }
-  void LoadFields(JsonFields& f) override { f.Field("target", target_path); }
+  static const FieldList& Fields() {
+    static const FieldList fields("target", &Pointer::target_path);
+    return fields;
+  }
 };
-HEIST_REGISTER_COMPONENT(Pointer);
-HEIST_REGISTER_COMPONENT(Recorder);
+// The test types that prefab text below names, registered once per program.
+void RegisterTestTypes() {
+  static const bool registered = ComponentRegistry::Add<Pointer, Recorder>();
+  (void)registered;
+}
 
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
@@ -87,6 +93,7 @@ TEST(InstantiateTest, DestroyingATemplateIsRefusedAndItStillCopies) {
 }
 
 TEST(PrefabLoaderTest, ReadsTheNodeFormat) {
+  RegisterTestTypes();
   Engine engine;
   auto doc = ParseJson(R"({
     "name": "Door", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
@@ -120,6 +127,7 @@ TEST(PrefabLoaderTest, FaultsNameTheNode) {
       {R"({"name": "A", "children": {}})", "'children' is not a list"},
       {R"([1, 2])", "expected an object"},
   };
+  RegisterTestTypes();
   Engine engine;
   for (const auto& c : cases) {
     std::string error;

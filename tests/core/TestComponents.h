@@ -27,6 +27,12 @@ class Recorder : public ComponentOf<Recorder> {
   int updates = 0;
   int value = 0;
 
+  // A clone reports to the same log under the same tag; its update count starts afresh.
+  static const FieldList& Fields() {
+    static const FieldList fields(&Recorder::value, &Recorder::log_, &Recorder::tag_);
+    return fields;
+  }
+
  private:
   void Note(const char* what) {
     if (log_) log_->push_back(tag_.empty() ? what : tag_ + "." + what);

@@ -1,0 +1,10 @@
+#include "engine/audio/AudioComponents.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace heist {
+
+void RegisterAudioComponents() { ComponentRegistry::Add<AudioSource>(); }
+
+}  // namespace heist

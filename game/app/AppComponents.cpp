@@ -1,0 +1,19 @@
+#include "game/app/AppComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/app/GameStageConfig.h"
+#include "game/app/GlobalObject.h"
+#include "game/app/NetManager.h"
+#include "game/app/ResourceLoader.h"
+#include "game/app/ResourceManager.h"
+#include "game/app/SettingData.h"
+#include "game/app/StageInfo.h"
+
+namespace heist {
+
+void RegisterAppComponents() {
+  ComponentRegistry::Add<SettingData, NetManager, ResourceLoader, GlobalObject, ResourceManager, StageInfo,
+                         GameStageConfig>();
+}
+
+}  // namespace heist

@@ -1,0 +1,32 @@
+#include "game/develop/GameComponents.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/app/AppComponents.h"
+#include "game/map/MapComponents.h"
+
+#include <mutex>
+
+namespace heist {
+
+void RegisterGameComponents() {
+  RegisterAppComponents();
+  RegisterMapComponents();
+}
+
+void RegisterAllComponents() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterRenderComponents();
+    RegisterUiComponents();
+    RegisterAnimComponents();
+    RegisterAudioComponents();
+    RegisterPhysicsComponents();
+    RegisterGameComponents();
+  });
+}
+
+}  // namespace heist
