@@ -1,4 +1,3 @@
-#include "NetTestSupport.h"
 #include "engine/net/WebClient.h"
 #include "game/app/ConnectionRequest.h"
 #include "game/app/NetManager.h"

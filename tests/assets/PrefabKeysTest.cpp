@@ -2,6 +2,7 @@
 // file, the node path and the key, and the packaged assets have none.
 #include "AssetRoot.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,7 @@ TEST(PrefabKeysTest, DeclaredKeysTypeAndEnabledWarnNothing) {
 TEST(PrefabKeysTest, SceneFilesWarnWithTheirOwnName) {
   AssetRoot root;
   Engine engine;
+  root.Use(engine);
   std::string file = root.Write("scenes/KeyCheck.scene.json",
                                 R"({"roots": [{"name": "Eye", "components": [{"type": "Camera", "fvo": 30}]}]})");
   LogCapture log;
@@ -71,14 +73,14 @@ TEST(PrefabKeysTest, PackagedAssetsHaveNoUnknownKeys) {
   Engine engine;
   LogCapture log;
   int files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(Application::assetRoot())) {
+  for (const auto& entry : fs::recursive_directory_iterator(engine.application().assetRoot())) {
     std::string name = entry.path().filename().string();
     bool prefab = name.ends_with(".prefab.json");
     bool scene = name.ends_with(".scene.json");
     if (!entry.is_regular_file() || !(prefab || scene)) continue;
     ++files;
     std::string error;
-    auto text = PrefabLoader::ReadFile(entry.path().string(), &error);
+    auto text = FileService::ReadFile(entry.path().string(), &error);
     ASSERT_TRUE(text) << entry.path() << ": " << error;
     auto doc = ParseJson(*text, &error);
     ASSERT_TRUE(doc) << entry.path() << ": " << error;
@@ -86,7 +88,7 @@ TEST(PrefabKeysTest, PackagedAssetsHaveNoUnknownKeys) {
                          : PrefabLoader::ParseScene(engine, *doc, error, entry.path().string()).has_value();
     EXPECT_TRUE(loaded) << entry.path() << ": " << error;
   }
-  EXPECT_GT(files, 40) << "the packaged prefabs were not found under " << Application::assetRoot();
+  EXPECT_GT(files, 40) << "the packaged prefabs were not found under " << engine.application().assetRoot();
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kUnknown), std::string::npos) << line;
 }
 
