@@ -21,6 +21,8 @@ const glm::vec4 kFloor{0.93f, 0.87f, 0.74f, 1};
 class CharacterRenderTest : public RenderFixture {
  protected:
   GameObject* Thief(float x, const char* bool_param) {
+    if (AssetPtr shadow = AssetLoader::Of(engine_).LoadNow("char/CircleShadow"); shadow && shadow->As<TemplateAsset>())
+      engine_.Instantiate(*shadow->As<TemplateAsset>()->gameObject(), {x, 0, 0}, glm::quat(1, 0, 0, 0));
     AssetPtr asset = AssetLoader::Of(engine_).LoadNow("char/char_00");
     EXPECT_TRUE(asset && asset->As<TemplateAsset>());
     if (!asset || !asset->As<TemplateAsset>()) return nullptr;
