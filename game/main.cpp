@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessDriver.h"
+#include "engine/platform/sdl/SdlScreenshotSession.h"
 #include "engine/platform/sdl/WindowDriver.h"
 
 #include <CLI/CLI.hpp>
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     if (first.empty()) engine.scenes().CreateScene("Empty");
     else engine.scenes().LoadScene(first);
     if (!headless) ran = heist::WindowDriver(options).Run(engine);
-    if (headless || ran < 0) ran = heist::HeadlessDriver(options).Run(engine);
+    if (headless || ran < 0) ran = heist::HeadlessDriver(options, heist::SdlScreenshotSession::Create).Run(engine);
     engine.Shutdown();
     Log::Info("engine stop: {} frames", ran);
   }

@@ -3,7 +3,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 namespace heist {
 

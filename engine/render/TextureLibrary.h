@@ -2,7 +2,7 @@
 // Textures by asset path ("ui/button", no extension), loaded once from
 // "<asset root>/<path>.png". A path that fails is logged once and stays
 // empty until Clear.
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
 // The "MapCheck" developer scene, run as a player would start it.
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 #include "support/RunHeist.h"
 
