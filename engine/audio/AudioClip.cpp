@@ -3,7 +3,6 @@
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/WavDecoder.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -14,11 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <numbers>
 #include <optional>
-#include <system_error>
 
 namespace heist {
 namespace {
@@ -91,12 +87,6 @@ std::optional<OggInfo> ReadOggInfo(const std::vector<uint8_t>& b, std::string& e
   info.frames = std::max<int64_t>(0, last_granule - (opus ? pre_skip : 0));
   return info;
 }
-
-struct CacheEntry {
-  std::weak_ptr<const AudioClip> clip;
-  std::filesystem::file_time_type stamp;
-  std::uintmax_t size = 0;
-};
 
 AssetPtr DecodeClipAsset(const std::string& file, std::string& error) {
   auto clip = AudioClip::ReadFile(file, error);
@@ -192,29 +182,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadAsset(std::string_view path) {
     Log::Error("audio clip '{}': refused path: {}", path, why);
     return nullptr;
   }
-  std::string file;
-  std::error_code ec;
-  for (const char* ext : {".wav", ".ogg"}) {
-    file = fmt::format("{}/{}{}", Application::assetRoot(), path, ext);
-    if (std::filesystem::is_regular_file(file, ec)) break;
-    file.clear();
-  }
-  if (file.empty()) {
-    Log::Error("{}/{}.wav: cannot read: no such file (nor .ogg)", Application::assetRoot(), path);
-    return nullptr;
-  }
-  auto stamp = std::filesystem::last_write_time(file, ec);
-  auto size = ec ? 0 : std::filesystem::file_size(file, ec);
-
-  static std::mutex mutex;
-  static std::map<std::string, CacheEntry> cache;
-  std::lock_guard lock(mutex);
-  CacheEntry& entry = cache[file];
-  if (auto held = entry.clip.lock(); held && !ec && entry.stamp == stamp && entry.size == size) return held;
-  auto loaded = LoadFile(file);
-  if (loaded) entry = {loaded, stamp, size};
-  else cache.erase(file);
-  return loaded;
+  return AssetLoader::LoadSharedValue<const AudioClip>(path, "audio_clip");
 }
 
 }  // namespace heist

@@ -1,19 +1,24 @@
 #include "engine/render/TextureLibrary.h"
 
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Application.h"
+#include "engine/assets/TextureAsset.h"
 #include "engine/core/Log.h"
-#include "engine/image/PngTexture.h"
 
 namespace heist {
 
 TexturePtr TextureLibrary::Get(const std::string& path) {
-  if (auto it = cache_.find(path); it != cache_.end()) return it->second;
-  TexturePtr tex;
-  if (AssetLoader::IsSafePath(path)) tex = LoadPngTexture(Application::assetRoot() + "/" + path + ".png");
-  else Log::Error("texture: refused asset path '{}': it must stay under the asset root", path);
-  cache_.emplace(path, tex);
-  return tex;
+  if (!AssetLoader::IsSafePath(path)) {
+    Log::Error("texture: refused asset path '{}': it must stay under the asset root", path);
+    return nullptr;
+  }
+  AssetPtr asset = AssetLoader::LoadShared(path, "texture");
+  auto* loaded = asset ? asset->As<TextureAsset>() : nullptr;
+  if (!loaded || !loaded->texture) return nullptr;
+  // Holding the texture holds its asset, so the cache keeps handing it out.
+  return TexturePtr(asset, loaded->texture.get());
 }
+
+void TextureLibrary::Clear() { AssetCache::Shared().ForgetFailures(); }
 
 }  // namespace heist
