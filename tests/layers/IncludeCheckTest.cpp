@@ -46,6 +46,18 @@ TEST(IncludeCheckTest, PlantedIncludesAreCaughtOrPassed) {
        "engine/audio may not include engine/audio/sdl_mixer"},
       {"engine/platform/headless/HeadlessDriver.cpp", "\"engine/platform/sdl/GlWindow.h\"",
        "engine/platform/headless may not include engine/platform/sdl"},
+      // Platform libraries only in the backends that link them.
+      {"engine/render/gl/GlDevice.cpp", "<epoxy/gl.h>", nullptr},
+      {"engine/render/TextRasterizer.cpp", "<fontconfig/fontconfig.h>", nullptr},
+      {"engine/net/WebClient.cpp", "<curl/curl.h>", nullptr},
+      {"engine/audio/sdl_mixer/SdlMixerBackend.cpp", "<SDL_mixer.h>", nullptr},
+      {"engine/platform/headless/HeadlessDriver.cpp", "<SDL2/SDL.h>", "engine/platform/headless does not link SDL"},
+      {"engine/audio/AudioClip.cpp", "<SDL.h>", "engine/audio does not link SDL"},
+      {"engine/assets/BuiltinAssetKinds.cpp", "<SDL2/SDL_image.h>", "engine/assets does not link SDL"},
+      {"engine/ui/Text.cpp", "<epoxy/gl.h>", "engine/ui does not link GL"},
+      {"engine/net/WebClient.cpp", "<SDL.h>", "engine/net does not link SDL"},
+      {"engine/render/Renderer.cpp", "<curl/curl.h>", "engine/render does not link curl"},
+      {"engine/platform/sdl/GlWindow.cpp", "<unistd.h>", nullptr},
       // The game reaches the platform only through the engine.
       {"game/map/MapWall.cpp", "<SDL.h>", "game code reaches SDL"},
       {"game/map/MapWall.cpp", "<epoxy/gl.h>", "game code reaches GL"},

@@ -77,6 +77,23 @@ std::optional<std::string> CheckSystem(const std::string& file, const std::strin
       return std::nullopt;
     return std::string("engine/core uses only the standard library, glm, fmt and nlohmann-json");
   }
+  if (StartsWith(layer, "engine/")) {
+    // The backends that link a platform library PRIVATE are the only
+    // engine code that may include its headers.
+    static const std::map<std::string, std::set<HeaderKind>> users = {
+        {"engine/image", {HeaderKind::Sdl}},
+        {"engine/render", {HeaderKind::Sdl, HeaderKind::Gl, HeaderKind::Fontconfig}},
+        {"engine/audio/sdl_mixer", {HeaderKind::Sdl}},
+        {"engine/net", {HeaderKind::Curl}},
+        {"engine/platform/sdl", {HeaderKind::Sdl}},
+    };
+    bool library = kind == HeaderKind::Sdl || kind == HeaderKind::Gl || kind == HeaderKind::Curl ||
+                   kind == HeaderKind::Fontconfig;
+    auto it = users.find(layer);
+    if (library && (it == users.end() || !it->second.count(kind)))
+      return fmt::format("{} does not link {}; only its backends include its headers", layer, NameOf(kind));
+    return std::nullopt;
+  }
   if (StartsWith(layer, "game")) {
     bool platform = kind == HeaderKind::Sdl || kind == HeaderKind::Gl || kind == HeaderKind::Curl ||
                     kind == HeaderKind::Fontconfig || kind == HeaderKind::Posix;

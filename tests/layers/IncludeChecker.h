@@ -5,6 +5,8 @@
 //   - engine/core including anything but itself, the standard library, glm,
 //     fmt and nlohmann-json;
 //   - game code including SDL, GL, curl, fontconfig or POSIX headers;
+//   - engine code including SDL, GL, curl or fontconfig headers outside the
+//     backends whose libraries link them;
 //   - one layer including another that its library does not link
 //     (AllowedEdges, which mirrors the CMake targets).
 #include <filesystem>
