@@ -69,6 +69,8 @@ TEST(IncludeCheckTest, PlantedIncludesAreCaughtOrPassed) {
       {"game/app/DataAccessUtil.cpp", "<SDL.h>", "game code reaches SDL"},
       {"game/map/MapWall.cpp", "<glm/vec3.hpp>", nullptr},
       {"game/map/MapWall.cpp", "\"engine/render/MeshRenderer.h\"", nullptr},
+      {"game/main.cpp", "\"engine/platform/sdl/WindowDriver.h\"", nullptr},
+      {"game/app/GlobalObject.cpp", "\"engine/platform/sdl/WindowDriver.h\"", "only game/main.cpp"},
       // The collision and the probes stand below the rest of the game.
       {"game/map/MapController.cpp", "\"game/collision/WallCollision.h\"", nullptr},
       {"game/collision/WallCollision.cpp", "\"game/perf/PerfChecker.h\"", nullptr},

@@ -104,10 +104,13 @@ std::optional<std::string> CheckSystem(const std::string& file, const std::strin
   return std::nullopt;
 }
 
-// The rule a project include breaks from `layer`, or none.
-std::optional<std::string> CheckProject(const std::string& layer, std::string_view target) {
+// The rule a project include breaks from `file` in `layer`, or none.
+std::optional<std::string> CheckProject(const std::string& file, const std::string& layer, std::string_view target) {
   const std::string to = IncludeChecker::LayerOf(target);
   if (to.empty() || to == layer) return std::nullopt;  // a file of its own folder
+  // The game library links no frame driver; the program picks them.
+  if (layer == "game" && StartsWith(to, "engine/platform") && file != "game/main.cpp")
+    return std::string("only game/main.cpp includes the frame drivers");
   const bool from_engine = StartsWith(layer, "engine/");
   if (from_engine && (StartsWith(to, "game") || to == "sdk"))
     return fmt::format("engine code must not include {} code", to == "sdk" ? "sdk" : "game");
@@ -180,7 +183,7 @@ std::vector<IncludeViolation> IncludeChecker::CheckText(const std::string& file,
     if (!std::regex_search(line, m, include_line)) continue;
     const std::string target = m[2].str();
     const bool system = m[1].str() == "<";
-    auto rule = system ? CheckSystem(file, layer, target) : CheckProject(layer, target);
+    auto rule = system ? CheckSystem(file, layer, target) : CheckProject(file, layer, target);
     if (rule) out.push_back({file, number, system ? "<" + target + ">" : "\"" + target + "\"", *rule});
   }
   return out;
