@@ -111,6 +111,15 @@ TEST(IncludeCheckTest, ReadsEveryIncludeSpellingAndNamesItsLine) {
                                  "engine/core uses only the standard library, glm, fmt and nlohmann-json");
 }
 
+TEST(IncludeCheckTest, AnEngineFolderWithNoLayerIsReported) {
+  auto found = IncludeChecker::CheckText("engine/files/FileService.cpp", "#include <vector>\n");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].rule, "an engine folder with no layer");
+  found = IncludeChecker::CheckText("engine/render/Mesh.cpp", "#include \"engine/files/FileService.h\"\n");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].rule, "an engine folder with no layer");
+}
+
 TEST(IncludeCheckTest, NoTwoLayersMayIncludeEachOther) {
   const auto& edges = IncludeChecker::AllowedEdges();
   // Depth-first search for a path back to the start from each layer.

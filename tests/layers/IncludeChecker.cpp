@@ -107,6 +107,7 @@ std::optional<std::string> CheckSystem(const std::string& file, const std::strin
 // The rule a project include breaks from `file` in `layer`, or none.
 std::optional<std::string> CheckProject(const std::string& file, const std::string& layer, std::string_view target) {
   const std::string to = IncludeChecker::LayerOf(target);
+  if (to.empty() && StartsWith(target, "engine/")) return std::string("an engine folder with no layer");
   if (to.empty() || to == layer) return std::nullopt;  // a file of its own folder
   // The game library links no frame driver; the program picks them.
   if (layer == "game" && StartsWith(to, "engine/platform") && file != "game/main.cpp")
@@ -175,7 +176,12 @@ std::vector<IncludeViolation> IncludeChecker::CheckText(const std::string& file,
   static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<IncludeViolation> out;
   const std::string layer = LayerOf(file);
-  if (layer.empty()) return out;
+  if (layer.empty()) {
+    // A new engine folder needs its library and its row in AllowedEdges
+    // before its edges can be checked.
+    if (StartsWith(file, "engine/")) out.push_back({file, 0, "", "an engine folder with no layer"});
+    return out;
+  }
   std::istringstream in{std::string(text)};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {

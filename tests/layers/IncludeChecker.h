@@ -8,7 +8,9 @@
 //   - engine code including SDL, GL, curl or fontconfig headers outside the
 //     backends whose libraries link them;
 //   - one layer including another that its library does not link
-//     (AllowedEdges, which mirrors the CMake targets).
+//     (AllowedEdges, which mirrors the CMake targets);
+//   - an engine folder that belongs to no layer (a new folder needs its
+//     library and its row before its edges mean anything).
 #include <filesystem>
 #include <map>
 #include <set>
