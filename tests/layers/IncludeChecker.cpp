@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 namespace heist::test {
@@ -121,6 +120,24 @@ std::optional<std::string> CheckProject(const std::string& file, const std::stri
   return std::nullopt;
 }
 
+// The target of an #include line and whether it is in angle brackets.
+std::optional<std::pair<std::string, bool>> ParseInclude(std::string_view line) {
+  auto skip = [&](size_t i) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return i;
+  };
+  size_t i = skip(0);
+  if (i >= line.size() || line[i] != '#') return std::nullopt;
+  i = skip(i + 1);
+  if (line.substr(i, 7) != "include") return std::nullopt;
+  i = skip(i + 7);
+  if (i >= line.size() || (line[i] != '<' && line[i] != '"')) return std::nullopt;
+  const bool angle = line[i] == '<';
+  const size_t end = line.find(angle ? '>' : '"', i + 1);
+  if (end == std::string_view::npos || end == i + 1) return std::nullopt;
+  return std::pair{std::string(line.substr(i + 1, end - i - 1)), angle};
+}
+
 }  // namespace
 
 std::string IncludeViolation::ToString() const { return fmt::format("{}:{}: #include {}: {}", file, line, include, rule); }
@@ -173,7 +190,6 @@ const std::map<std::string, std::set<std::string>>& IncludeChecker::AllowedEdges
 }
 
 std::vector<IncludeViolation> IncludeChecker::CheckText(const std::string& file, std::string_view text) {
-  static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<IncludeViolation> out;
   const std::string layer = LayerOf(file);
   if (layer.empty()) {
@@ -185,10 +201,9 @@ std::vector<IncludeViolation> IncludeChecker::CheckText(const std::string& file,
   std::istringstream in{std::string(text)};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    std::smatch m;
-    if (!std::regex_search(line, m, include_line)) continue;
-    const std::string target = m[2].str();
-    const bool system = m[1].str() == "<";
+    auto parsed = ParseInclude(line);
+    if (!parsed) continue;
+    const auto& [target, system] = *parsed;
     auto rule = system ? CheckSystem(file, layer, target) : CheckProject(file, layer, target);
     if (rule) out.push_back({file, number, system ? "<" + target + ">" : "\"" + target + "\"", *rule});
   }
