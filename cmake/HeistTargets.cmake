@@ -14,3 +14,20 @@ function(heist_glob_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# Components and asset kinds register themselves at static initialisation,
+# so a program must get every object file of every layer, even those it
+# never names: the layers are OBJECT libraries and heist_game_whole hands
+# their objects to each program. Once registration is by explicit lists,
+# STATIC here is the one change: the layers become plain archives that
+# link only what is used.
+set(HEIST_LAYER_LIBRARY_TYPE OBJECT)
+
+# heist_layer(<name> <dir>...) makes the library of one layer from every
+# .cpp below the dirs and records it for heist_game_whole.
+function(heist_layer name)
+  heist_glob_sources(srcs ${ARGN})
+  add_library(${name} ${HEIST_LAYER_LIBRARY_TYPE} ${srcs})
+  target_link_libraries(${name} PRIVATE heist_warnings)
+  set_property(GLOBAL APPEND PROPERTY HEIST_LAYERS ${name})
+endfunction()

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StateHash.h"
 #include "engine/platform/headless/HeadlessDriver.h"
+#include "engine/platform/sdl/SdlScreenshotSession.h"
 #include "engine/platform/sdl/WindowDriver.h"
 #include "game/develop/GameComponents.h"
 
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     if (first.empty()) engine.scenes().CreateScene("Empty");
     else engine.scenes().LoadScene(first);
     if (!headless) ran = heist::WindowDriver(options).Run(engine);
-    if (headless || ran < 0) ran = heist::HeadlessDriver(options).Run(engine);
+    if (headless || ran < 0) ran = heist::HeadlessDriver(options, heist::SdlScreenshotSession::Create).Run(engine);
     if (state_hash) Log::Info("state hash: {} after {} frames", heist::StateHash::Hex(heist::StateHash::Of(engine)), ran);
     engine.Shutdown();
     Log::Info("engine stop: {} frames", ran);

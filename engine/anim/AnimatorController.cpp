@@ -8,9 +8,6 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <map>
-#include <mutex>
-#include <system_error>
 
 namespace heist {
 namespace {
@@ -206,23 +203,6 @@ bool ParseTransitions(const Json& list, AnimatorController& c, std::string& erro
   return true;
 }
 
-// Loaded controllers by file, so the many instances of one template share a
-// single parse. Entries go stale when the file changes.
-struct CacheEntry {
-  std::weak_ptr<const AnimatorController> controller;
-  std::filesystem::file_time_type stamp;
-  std::uintmax_t size = 0;
-};
-
-std::mutex& CacheMutex() {
-  static std::mutex m;
-  return m;
-}
-std::map<std::string, CacheEntry>& Cache() {
-  static std::map<std::string, CacheEntry> cache;
-  return cache;
-}
-
 HEIST_REGISTER_ASSET_KIND(AssetKind{AnimatorController::kExtension, "animator_controller",
                                      [](const std::string& file, std::string& error) -> AssetPtr {
                                        auto c = AnimatorController::ReadFile(file, error);
@@ -326,21 +306,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadAsset(const st
     Log::Error("animator controller '{}': refused path: {}", path, why);
     return nullptr;
   }
-  std::string file = fmt::format("{}/{}{}", asset_root, path, kExtension);
-  std::error_code ec;
-  auto stamp = std::filesystem::last_write_time(file, ec);
-  auto size = ec ? 0 : std::filesystem::file_size(file, ec);
-  if (ec) {
-    Log::Error("{}: cannot read: {}", file, ec.message());
-    return nullptr;
-  }
-  std::lock_guard lock(CacheMutex());
-  CacheEntry& entry = Cache()[file];
-  if (auto held = entry.controller.lock(); held && entry.stamp == stamp && entry.size == size) return held;
-  auto loaded = LoadFile(file);
-  if (loaded) entry = {loaded, stamp, size};
-  else Cache().erase(file);
-  return loaded;
+  return AssetLoader::LoadSharedValue<const AnimatorController>(asset_root, path, "animator_controller");
 }
 
 }  // namespace heist

@@ -94,8 +94,9 @@ class AnimatorController {
   static std::shared_ptr<const AnimatorController> ReadFile(const std::string& file, std::string& error);
   // ReadFile that logs "<file>: <fault>" on failure.
   static std::shared_ptr<const AnimatorController> LoadFile(const std::string& file);
-  // "<asset_root>/<path>.anim.json", shared while anyone holds it and the
-  // file is unchanged. Paths that climb out of the asset root are refused.
+  // "<asset root>/<path>.anim.json" through the asset loader's shared
+  // cache: one controller while anyone holds it and the file is unchanged.
+  // Paths that climb out of the asset root are refused.
   static std::shared_ptr<const AnimatorController> LoadAsset(const std::string& asset_root, std::string_view path);
   static constexpr const char* kExtension = ".anim.json";
 };

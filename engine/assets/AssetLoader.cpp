@@ -1,5 +1,6 @@
 #include "engine/assets/AssetLoader.h"
 
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -83,11 +84,10 @@ std::shared_ptr<AssetLoader::Outcome> AssetLoader::Decode(const std::string& roo
     out->message = fmt::format("asset: refused path '{}': {}", path, why);
     return out;
   }
-  const std::filesystem::path base = std::filesystem::path(root) / path;
-  for (auto& kind : AssetKindRegistry::Kinds()) {
-    std::string file = base.string() + kind.extension;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
+  const std::string base = (std::filesystem::path(root) / path).string();
+  AssetKind kind;
+  std::string file = FindFile(base, AssetKindRegistry::Kinds(), kind);
+  if (!file.empty()) {
     out->file = file;
     std::string error;
     if (kind.decode) out->decoded = kind.decode(file, error);
@@ -104,6 +104,55 @@ std::shared_ptr<AssetLoader::Outcome> AssetLoader::Decode(const std::string& roo
   out->level = LogLevel::Warning;
   out->message = fmt::format("asset: no file for '{}' under {}", path, root);
   return out;
+}
+
+std::string AssetLoader::FindFile(const std::string& base, const std::vector<AssetKind>& kinds, AssetKind& kind) {
+  for (const AssetKind& k : kinds) {
+    std::string file = base + k.extension;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    kind = k;
+    return file;
+  }
+  return "";
+}
+
+AssetPtr AssetLoader::LoadShared(const std::string& asset_root, std::string_view path, std::string_view kind_name) {
+  if (std::string why; !IsSafePath(path, &why)) {
+    Log::Error("asset: refused path '{}': {}", path, why);
+    return nullptr;
+  }
+  std::vector<AssetKind> kinds;
+  for (auto& k : AssetKindRegistry::Kinds())
+    if (k.name == kind_name && !k.build) kinds.push_back(std::move(k));
+  if (kinds.empty()) {
+    Log::Error("asset '{}': no shared kind named '{}'", path, kind_name);
+    return nullptr;
+  }
+  const std::string base = (std::filesystem::path(asset_root) / std::string(path)).string();
+  AssetKind kind;
+  std::string file = FindFile(base, kinds, kind);
+  if (file.empty()) {
+    // Remembered under the first extension, so a file that appears later loads.
+    std::string others;
+    for (size_t i = 1; i < kinds.size(); ++i) others += (i == 1 ? " (nor " : ", ") + kinds[i].extension;
+    if (!others.empty()) others += ")";
+    return AssetCache::Shared().GetOrLoad(base + kinds.front().extension, [&]() -> AssetPtr {
+      Log::Error("{}{}: cannot read: no such file{}", base, kinds.front().extension, others);
+      return nullptr;
+    });
+  }
+  return AssetCache::Shared().GetOrLoad(file, [&]() -> AssetPtr {
+    std::string error;
+    AssetPtr asset = kind.decode(file, error);
+    if (!asset) {
+      Log::Error("{}: {}", file, error.empty() ? "cannot decode" : error);
+      return nullptr;
+    }
+    asset->path = std::string(path);
+    asset->kind = kind.name;
+    return asset;
+  });
 }
 
 AssetPtr AssetLoader::Finish(Engine& engine, Outcome& outcome) {

@@ -19,6 +19,7 @@
 // exactly. Off, a load completes in the first dispatch after its worker is
 // done and a frame never waits on file reads.
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetRequest.h"
 
 #include <atomic>
@@ -51,6 +52,23 @@ class AssetLoader {
   // Loads on the calling thread (the main thread: templates create
   // objects), with the same outcomes and log lines.
   AssetPtr LoadNow(const std::string& path);
+  // The asset of the kind named `kind` ("texture", "audio_clip",
+  // "animator_controller") at `path`, trying only that kind's extensions,
+  // decoded on the calling thread and shared through AssetCache: the same
+  // asset while anyone holds it and its file is unchanged. Kinds with a
+  // build step make per-engine objects and are not shared. One error line
+  // on failure: a refused path, "<file>: cannot read: no such file", or
+  // "<file>: <fault>"; an unchanged file that failed fails silently.
+  static AssetPtr LoadShared(const std::string& asset_root, std::string_view path, std::string_view kind);
+  // LoadShared of a ValueAsset<T>: its value, which keeps the asset alive.
+  template <typename T>
+  static std::shared_ptr<T> LoadSharedValue(const std::string& asset_root, std::string_view path,
+                                            std::string_view kind) {
+    AssetPtr asset = LoadShared(asset_root, path, kind);
+    auto* v = asset ? asset->As<ValueAsset<T>>() : nullptr;
+    if (!v || !v->value) return nullptr;
+    return std::shared_ptr<T>(asset, v->value.get());
+  }
   // Loads asked for and not yet completed.
   int pending() const { return pending_->load(); }
 
@@ -69,6 +87,9 @@ class AssetLoader {
   struct Outcome;
 
   static std::shared_ptr<Outcome> Decode(const std::string& root, const std::string& path);
+  // The file of the first of `kinds` that exists for `base` (a full path
+  // without extension), or "" with `kind` untouched.
+  static std::string FindFile(const std::string& base, const std::vector<AssetKind>& kinds, AssetKind& kind);
   static AssetPtr Finish(Engine& engine, Outcome& outcome);
   static void Deliver(Engine* engine, std::shared_ptr<Job> job);
   void WorkerLoop();

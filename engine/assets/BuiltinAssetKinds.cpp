@@ -6,12 +6,9 @@
 #include "engine/core/JsonFields.h"
 #include "engine/core/FileService.h"
 #include "engine/core/PrefabLoader.h"
-#include "engine/render/PngTexture.h"
-
-#include <SDL2/SDL_image.h>
+#include "engine/image/PngTexture.h"
 
 #include <memory>
-#include <mutex>
 
 namespace heist {
 namespace {
@@ -84,10 +81,6 @@ AssetKind BuiltinAssetKinds::Png() {
   k.extension = ".png";
   k.name = "texture";
   k.decode = [](const std::string& file, std::string& error) -> AssetPtr {
-    // Workers decode in parallel; the image library's one-time set-up must
-    // not race between them.
-    static std::once_flag init;
-    std::call_once(init, [] { IMG_Init(IMG_INIT_PNG); });
     TexturePtr tex = DecodeImageFile(file, error);
     if (!tex) return nullptr;
     auto out = std::make_shared<TextureAsset>();

@@ -1,7 +1,7 @@
 #pragma once
 // A PNG file decoded to RGBA pixels (first row at the top).
 #include "engine/assets/Asset.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 namespace heist {
 

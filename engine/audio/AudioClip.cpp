@@ -3,9 +3,9 @@
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/FileService.h"
+#include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,11 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <numbers>
 #include <optional>
-#include <system_error>
 
 namespace heist {
 namespace {
@@ -92,48 +89,6 @@ std::optional<OggInfo> ReadOggInfo(const std::vector<uint8_t>& b, std::string& e
   return info;
 }
 
-// WAV through SDL's parser (no audio device needed), converted to 16-bit.
-bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& out, int& channels, int& frequency,
-               std::string& error) {
-  SDL_AudioSpec wav_format;
-  Uint8* buf = nullptr;
-  Uint32 len = 0;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav_format, &buf, &len)) {
-    error = fmt::format("not a readable WAV file: {}", SDL_GetError());
-    return false;
-  }
-  channels = std::min<int>(wav_format.channels, 2);
-  frequency = wav_format.freq;
-  SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS,
-                                static_cast<Uint8>(channels), wav_format.freq);
-  if (built < 0) {
-    error = fmt::format("unsupported WAV sample format: {}", SDL_GetError());
-    SDL_FreeWAV(buf);
-    return false;
-  }
-  std::vector<uint8_t> work(static_cast<size_t>(len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-  std::memcpy(work.data(), buf, len);
-  SDL_FreeWAV(buf);
-  cvt.buf = work.data();
-  cvt.len = static_cast<int>(len);
-  if (built > 0 && SDL_ConvertAudio(&cvt) < 0) {
-    error = fmt::format("cannot convert WAV samples: {}", SDL_GetError());
-    return false;
-  }
-  size_t out_bytes = built > 0 ? static_cast<size_t>(cvt.len_cvt) : len;
-  out.resize(out_bytes / sizeof(int16_t));
-  std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
-  return true;
-}
-
-struct CacheEntry {
-  std::weak_ptr<const AudioClip> clip;
-  std::filesystem::file_time_type stamp;
-  std::uintmax_t size = 0;
-};
-
 AssetPtr DecodeClipAsset(const std::string& file, std::string& error) {
   auto clip = AudioClip::ReadFile(file, error);
   if (!clip) return nullptr;
@@ -177,7 +132,11 @@ std::shared_ptr<const AudioClip> AudioClip::FromFileData(std::string name, std::
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->name_ = std::move(name);
   if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
-    if (!DecodeWav(bytes, clip->samples_, clip->channels_, clip->frequency_, error)) return nullptr;
+    WavDecoder::Pcm pcm;
+    if (!WavDecoder::Decode(bytes, pcm, error)) return nullptr;
+    clip->samples_ = std::move(pcm.samples);
+    clip->channels_ = pcm.channels;
+    clip->frequency_ = pcm.frequency;
     clip->frames_ = static_cast<int64_t>(clip->samples_.size()) / clip->channels_;
     if (clip->frequency_ <= 0) {
       error = "WAV file with no sample rate";
@@ -221,29 +180,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadAsset(const std::string& asset_r
     Log::Error("audio clip '{}': refused path: {}", path, why);
     return nullptr;
   }
-  std::string file;
-  std::error_code ec;
-  for (const char* ext : {".wav", ".ogg"}) {
-    file = fmt::format("{}/{}{}", asset_root, path, ext);
-    if (std::filesystem::is_regular_file(file, ec)) break;
-    file.clear();
-  }
-  if (file.empty()) {
-    Log::Error("{}/{}.wav: cannot read: no such file (nor .ogg)", asset_root, path);
-    return nullptr;
-  }
-  auto stamp = std::filesystem::last_write_time(file, ec);
-  auto size = ec ? 0 : std::filesystem::file_size(file, ec);
-
-  static std::mutex mutex;
-  static std::map<std::string, CacheEntry> cache;
-  std::lock_guard lock(mutex);
-  CacheEntry& entry = cache[file];
-  if (auto held = entry.clip.lock(); held && !ec && entry.stamp == stamp && entry.size == size) return held;
-  auto loaded = LoadFile(file);
-  if (loaded) entry = {loaded, stamp, size};
-  else cache.erase(file);
-  return loaded;
+  return AssetLoader::LoadSharedValue<const AudioClip>(asset_root, path, "audio_clip");
 }
 
 }  // namespace heist

@@ -31,7 +31,8 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> ReadFile(const std::string& file, std::string& error);
   // ReadFile that logs "<file>: <fault>" on failure.
   static std::shared_ptr<const AudioClip> LoadFile(const std::string& file);
-  // "<asset root>/<path>.wav", else ".ogg"; shared while anyone holds it.
+  // "<asset root>/<path>.wav", else ".ogg", through the asset loader's
+  // shared cache: one clip while anyone holds it and the file is unchanged.
   // Paths that climb out of the asset root are refused with a log line.
   static std::shared_ptr<const AudioClip> LoadAsset(const std::string& asset_root, std::string_view path);
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebClient.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 namespace heist {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Images from the web as CPU textures: PNG (or another format SDL_image
 // reads) bytes decoded to RGBA8, first row at the top.
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <functional>
 #include <string>

@@ -2,6 +2,7 @@
 // An oriented box on its object: centre and size in the object's local
 // space. Ray tests are exact against the oriented box.
 #include "engine/core/Component.h"
+#include "engine/physics/Ray.h"
 
 #include <glm/vec3.hpp>
 
@@ -18,17 +19,6 @@ struct Bounds {
   glm::vec3 extents() const { return (max - min) * 0.5f; }
   bool Contains(const glm::vec3& p) const;
   bool Intersects(const Bounds& o) const;
-};
-
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // normalised by the tests that take it
-};
-
-struct RaycastHit {
-  glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};
-  float distance = 0.0f;
 };
 
 class BoxCollider : public ComponentOf<BoxCollider> {

@@ -4,7 +4,7 @@
 // fields: "fov" (vertical degrees), "near", "far", "clear_color",
 // "clear" (false: keep the colour, clear depth only), "depth".
 #include "engine/core/Component.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Ray.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

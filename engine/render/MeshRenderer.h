@@ -4,7 +4,7 @@
 // "tiling", "lit", "blend", "sorting", "sector_angle", "sector_radius".
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

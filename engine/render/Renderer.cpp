@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlDevice.h"
 
@@ -90,7 +90,8 @@ bool Renderer::Init() {
 void Renderer::Render(Engine& engine, int width, int height) {
   if (!device_ || width <= 0 || height <= 0) return;  // a minimised window
   RenderScene(engine, width, height);
-  CollectUiDrawList(engine, ui_items_);
+  ui_items_.clear();
+  if (ui_source_) ui_source_(engine, ui_items_);
   RenderUi(ui_items_, width, height);
   device_->EndFrame();
   text_.EndFrame();

@@ -1,14 +1,15 @@
 #pragma once
 // Draws what the engine's scenes hold: every enabled camera by depth, each
 // with every active MeshRenderer and SpriteRenderer (opaque first, then the
-// blended ones back to front), then the UI the toolkit hands over. Needs a
+// blended ones back to front), then the UI its UI source hands over. Needs a
 // current GL context; the frame drivers create one and call Render from
 // the engine's render phase. The header has no GL include.
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/TextureLibrary.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawItem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // Fills the frame's UI items; the UI toolkit sits above the renderer, so
+  // whoever wires the two together passes its collector in. None: no UI.
+  using UiSource = std::function<void(Engine& engine, std::vector<UiDrawItem>& out)>;
+
   // Sets up the GL side; false with a log line when it cannot.
   bool Init();
+  void SetUiSource(UiSource source) { ui_source_ = std::move(source); }
 
   // One whole frame into the current framebuffer of width x height pixels.
   void Render(Engine& engine, int width, int height);
@@ -53,6 +59,7 @@ class Renderer {
   std::unique_ptr<GlDevice> device_;
   TextRasterizer text_;
   TextureLibrary textures_;
+  UiSource ui_source_;
   std::vector<UiDrawItem> ui_items_;
   int draw_calls_last_frame_ = 0;
   int draw_calls_ = 0;

@@ -3,7 +3,7 @@
 // +Y, always alpha-blended and unlit. Prefab fields: "color", "texture",
 // "size" [w, h] (w along X, h along Z), "sorting".
 #include "engine/core/Component.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

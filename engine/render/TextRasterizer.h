@@ -6,7 +6,7 @@
 // One open face of a CJK font costs megabytes, and a text that scales in
 // an animation passes through many pixel sizes, so only the most recently
 // used kMaxOpenFonts sizes stay open. Main thread only.
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <map>
 #include <optional>

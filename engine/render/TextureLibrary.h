@@ -1,22 +1,19 @@
 #pragma once
-// Textures by asset path ("ui/button", no extension), loaded once from
-// "<asset_root>/<path>.png". A path that fails is logged once and stays
-// empty until Clear.
-#include "engine/render/Texture.h"
+// Textures by asset path ("ui/button", no extension): the asset loader's
+// "texture" kind at "<asset root>/<path>.png", shared through its cache. A
+// path that fails is logged once and stays empty until its file changes or
+// Clear.
+#include "engine/image/Texture.h"
 
-#include <map>
 #include <string>
-#include <string_view>
 
 namespace heist {
 
 class TextureLibrary {
  public:
   TexturePtr Get(const std::string& asset_root, const std::string& path);
-  void Clear() { cache_.clear(); }
-
- private:
-  std::map<std::string, TexturePtr, std::less<>> cache_;
+  // Failed files load (and log) again on their next Get.
+  void Clear();
 };
 
 }  // namespace heist

@@ -7,7 +7,7 @@
 // extension, such as "ui/key"; "" = plain colour). The path is resolved
 // through the renderer's texture library when the image is first drawn;
 // headless, nothing is loaded.
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

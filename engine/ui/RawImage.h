@@ -4,7 +4,7 @@
 //
 // Prefab fields (besides "color" and "raycast_target"): "uv_rect"
 // ([x, y, w, h] of the texture, [0, 0, 1, 1]).
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/ui/Graphic.h"
 
 #include <glm/vec4.hpp>

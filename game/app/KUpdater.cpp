@@ -1,7 +1,7 @@
 #include "game/app/KUpdater.h"
 
 #include "engine/core/Engine.h"
-#include "game/app/PerfChecker.h"
+#include "game/perf/PerfChecker.h"
 
 #include <algorithm>
 

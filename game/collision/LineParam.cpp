@@ -1,6 +1,6 @@
 #include "game/collision/LineParam.h"
 
-#include "game/app/PerfChecker.h"
+#include "game/perf/PerfChecker.h"
 
 #include <algorithm>
 #include <cmath>

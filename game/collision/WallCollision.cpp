@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "game/app/PerfChecker.h"
+#include "game/perf/PerfChecker.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

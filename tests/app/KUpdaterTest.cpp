@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 #include "game/app/KUpdater.h"
-#include "game/app/PerfChecker.h"
+#include "game/perf/PerfChecker.h"
 
 #include <gtest/gtest.h>
 

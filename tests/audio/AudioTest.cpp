@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefabLoader.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -403,6 +404,21 @@ TEST(SdlMixerBackendTest, AOneShotOfAClipNobodyKeepsPlaysOn) {
   EXPECT_TRUE(backend->IsPlaying(v));
   backend->Stop(v);
   EXPECT_FALSE(backend->IsPlaying(v));
+}
+
+// No device behind a working driver: the failed mixer keeps the audio
+// subsystem up (shutting it joins SDL's device watcher, a 100 ms wait) and
+// holds one reference to it however often it fails.
+TEST(SdlMixerBackendTest, AFailedDeviceLeavesOneIdleSubsystemReference) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no ALSA driver here: " << SDL_GetError();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (CreateSdlMixerBackend()) GTEST_SKIP() << "this machine has an audio device";
+  EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+  EXPECT_FALSE(CreateSdlMixerBackend());
+  EXPECT_FALSE(CreateSdlMixerBackend());
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "failed starts stacked references to the audio subsystem";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/app/PerfChecker.h"
+#include "game/perf/PerfChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The "MapCheck" developer scene, run as a player would start it.
 #include "engine/core/Engine.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 #include "support/RunHeist.h"
 

@@ -9,7 +9,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/render/Light.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 #include <glm/gtc/quaternion.hpp>
 

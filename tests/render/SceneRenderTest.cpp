@@ -2,7 +2,7 @@
 #include "RenderFixture.h"
 
 #include "engine/render/Light.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace heist::test {

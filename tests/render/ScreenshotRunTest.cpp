@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/InputScript.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 #include "RenderFixture.h"
 

@@ -1,7 +1,7 @@
 // Texts through the system font, and the UI drawn over the scene.
 #include "RenderFixture.h"
 
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace heist::test {

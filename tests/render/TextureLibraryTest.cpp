@@ -1,6 +1,6 @@
 // PNG files and the asset-path texture cache.
 #include "engine/core/Log.h"
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 #include "engine/render/TextureLibrary.h"
 
 #include "RenderFixture.h"

@@ -168,7 +168,13 @@ std::shared_ptr<AudioBackend> CreateSdlMixerBackend() {
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::Warning("audio: no audio device ({}); sound is off", Mix_GetError());
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Shutting the audio subsystem down joins the device watcher thread SDL
+    // started with it, which sleeps in 100 ms steps: a start on a machine
+    // without a device would wait for it. The idle subsystem stays up, with
+    // one reference however often this fails.
+    static bool kept_failed_audio = false;
+    if (kept_failed_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // only drops this call's reference
+    kept_failed_audio = true;
     return nullptr;
   }
   return std::make_shared<SdlMixerBackend>();

@@ -3,12 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/GlWindow.h"
-#include "engine/platform/sdl/RenderSession.h"
 
-#include <SDL2/SDL.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace heist {
@@ -17,28 +12,12 @@ long HeadlessDriver::Run(Engine& engine) {
   engine.input().SetScreen(options_.screen_width, options_.screen_height);
   if (options_.screenshot_path.empty()) return RunFrames(engine);
 
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  GlWindow window;
-  GlWindow::Options wo;
-  wo.title = "Heist (headless)";
-  wo.width = options_.screen_width;
-  wo.height = options_.screen_height;
-  wo.visible = false;
-  wo.resizable = false;
-  std::unique_ptr<RenderSession> session;
-  if (window.Open(wo)) {
-    RenderSession::Options ro;
-    ro.every_frame = false;  // only the shot needs drawing
-    ro.screenshot_path = options_.screenshot_path;
-    ro.screenshot_frame = options_.screenshot_frame;
-    session = std::make_unique<RenderSession>(engine, window, ro);
-  }
-  if (!session || !session->ok())
+  std::unique_ptr<ScreenshotSession> session;
+  if (screenshots_) session = screenshots_(engine, options_);
+  if (!session)
     Log::Error("screenshot: no GL context for '{}'; the run goes on without it", options_.screenshot_path);
   long frames = RunFrames(engine);
-  if (session && session->ok()) session->Finish();
-  session.reset();
-  window.Close();
+  if (session) session->Finish();
   return frames;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace heist {
 
@@ -11,6 +12,7 @@ RenderSession::RenderSession(Engine& engine, GlWindow& window, Options options)
     : engine_(engine), window_(window), options_(std::move(options)) {
   auto renderer = std::make_shared<Renderer>();
   if (!renderer->Init()) return;
+  renderer->SetUiSource(CollectUiDrawList);
   renderer_ = std::move(renderer);
   engine_.SetService<Renderer>(renderer_);
   hook_ = engine_.AddFrameHook(Engine::Phase::Render, [this] { OnRender(); });

@@ -26,7 +26,8 @@ KeyCode KeyFor(SDL_Keycode k) {
   }
 }
 
-// Unity's numbering: 0 left, 1 right, 2 middle.
+// Input numbers mouse buttons 0 left, 1 right, 2 middle, whatever SDL's own
+// numbers for them are.
 int ButtonFor(Uint8 b) {
   switch (b) {
     case SDL_BUTTON_LEFT: return 0;

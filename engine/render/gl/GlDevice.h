@@ -4,7 +4,7 @@
 // and the few draw calls the renderer needs. Needs a current GL context for
 // its whole life. The header is free of GL includes.
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>

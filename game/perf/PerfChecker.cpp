@@ -1,4 +1,4 @@
-#include "game/app/PerfChecker.h"
+#include "game/perf/PerfChecker.h"
 
 namespace heist {
 

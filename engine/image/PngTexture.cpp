@@ -1,4 +1,4 @@
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 #include "engine/core/Log.h"
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace heist {
 namespace {
@@ -40,9 +41,17 @@ TexturePtr SurfaceToTexture(SDL_Surface* loaded_raw, std::string& error) {
   return tex;
 }
 
+// Decodes run on asset-loader workers in parallel; the image library's
+// one-time set-up must not race between them.
+void InitImageLibrary() {
+  static std::once_flag init;
+  std::call_once(init, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
 }  // namespace
 
 TexturePtr DecodeImageFile(const std::string& path, std::string& error) {
+  InitImageLibrary();
   TexturePtr tex = SurfaceToTexture(IMG_Load(path.c_str()), error);
   if (tex) tex->name = path;
   return tex;
@@ -57,6 +66,7 @@ TexturePtr DecodeImageBytes(std::string_view bytes, std::string& error) {
     error = "image data too large";
     return nullptr;
   }
+  InitImageLibrary();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
     error = SDL_GetError();

@@ -1,6 +1,6 @@
 #pragma once
 // PNG files to and from CPU textures (first row at the top).
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <string>
 #include <string_view>
