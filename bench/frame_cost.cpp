@@ -38,6 +38,7 @@ void BM_MapCheckFrame(benchmark::State& state) {
     engine.input().BeginFrame();
     engine.Frame(kDt);
   }
+  state.SetLabel(std::to_string(engine.ActiveComponents<Component>().size()) + " live components");
   engine.Shutdown();
 }
 
