@@ -286,8 +286,10 @@ bool UiTree::GroupsInteractable(const GameObject& obj) {
   // Every selectable asks this every frame for its tint: no allocations.
   for (const Transform* t = &obj.transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyed() && !g->interactable)
-        return false;
+      if (Classify(c.get()) == Part::Group) {
+        const auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (g->enabled() && !g->destroyed() && !g->interactable) return false;
+      }
   return true;
 }
 
