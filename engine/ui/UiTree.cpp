@@ -34,6 +34,21 @@ glm::mat4 LocalMatrix(const Transform& t) {
   return glm::scale(m, t.localScale());
 }
 
+// parent * LocalMatrix(t). Most UI nodes are not turned; for those the
+// product is the parent's axes scaled and its origin moved, the same
+// numbers the full product gives for finite values at a quarter of the work.
+glm::mat4 ChildMatrix(const glm::mat4& parent, const Transform& t) {
+  if (t.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) return parent * LocalMatrix(t);
+  const glm::vec3& s = t.localScale();
+  const glm::vec3& p = t.localPosition();
+  glm::mat4 m;
+  m[0] = parent[0] * s.x;
+  m[1] = parent[1] * s.y;
+  m[2] = parent[2] * s.z;
+  m[3] = parent * glm::vec4(p, 1.0f);
+  return m;
+}
+
 void FindCanvases(GameObject& obj, std::vector<Canvas*>& out) {
   if (!obj.activeInHierarchy() || obj.destroyed()) return;
   if (Canvas* c = obj.GetComponent<Canvas>()) {
@@ -77,6 +92,13 @@ struct UiNode {
   size_t first_group = 0, end_group = 0;
 };
 
+struct Placed {
+  glm::mat4 m;
+  UiFrame frame;
+  float alpha;
+  bool blocks;
+};
+
 struct UiCanvasShape {
   Canvas* canvas = nullptr;
   std::vector<UiNode> nodes;
@@ -108,6 +130,9 @@ class UiShape {
     });
     return out;
   }
+
+  // Kept between walks (see Walk::PlaceCanvas).
+  std::vector<Placed> scratch;
 
  private:
   void Build(Engine& engine) {
@@ -170,15 +195,11 @@ class UiShape {
 
 // Places every node of one canvas, parents first, and lists its graphics.
 struct Walk {
-  struct Placed {
-    glm::mat4 m;
-    UiFrame frame;
-    float alpha;
-    bool blocks;
-  };
 
-  static void PlaceCanvas(const UiCanvasShape& shape, std::vector<UiElement>& out) {
-    std::vector<Placed> placed(shape.nodes.size());
+  // `placed` is scratch kept by the caller: filling a fresh one for every
+  // ray cast cost more than the placing.
+  static void PlaceCanvas(const UiCanvasShape& shape, std::vector<Placed>& placed, std::vector<UiElement>& out) {
+    if (placed.size() < shape.nodes.size()) placed.resize(shape.nodes.size());
     for (size_t i = 0; i < shape.nodes.size(); ++i) {
       const UiNode& node = shape.nodes[i];
       Placed& p = placed[i];
@@ -191,7 +212,7 @@ struct Walk {
           node.rect->Place(up.frame);
           p.frame = node.rect->FrameIn(up.frame);
         }
-        p.m = up.m * LocalMatrix(node.obj->transform());
+        p.m = ChildMatrix(up.m, node.obj->transform());
       }
       for (size_t g = node.first_group; g < node.end_group; ++g) {
         p.alpha *= shape.groups[g]->alpha;
@@ -232,9 +253,10 @@ std::vector<Canvas*> UiTree::Canvases(Engine& engine) {
 
 void UiTree::Collect(Engine& engine, std::vector<UiElement>& out) {
   out.clear();
-  for (const UiCanvasShape* shape : UiShape::Of(engine).Sorted()) {
+  UiShape& ui = UiShape::Of(engine);
+  for (const UiCanvasShape* shape : ui.Sorted()) {
     shape->canvas->Place();
-    Walk::PlaceCanvas(*shape, out);
+    Walk::PlaceCanvas(*shape, ui.scratch, out);
   }
 }
 
