@@ -16,6 +16,7 @@
 #include "game/app/GlobalObject.h"
 #include "game/app/ResourceManager.h"
 #include "game/collision/WallCollision.h"
+#include "game/develop/GameComponents.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 
@@ -225,6 +226,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace heist
 
 int main(int argc, char** argv) {
+  heist::RegisterAllComponents();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   heist::RatioReporter reporter;

@@ -31,9 +31,20 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::Update() {
+  takes_update_ = false;
+  if (owner_) owner_->engine().HookUnused();
+}
+
+void Component::LateUpdate() {
+  takes_late_update_ = false;
+  if (owner_) owner_->engine().HookUnused();
+}
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (owner_) owner_->engine().TreeChanged();
   if (!owner_ || !owner_->activeInHierarchy()) return;
   if (on) owner_->engine().WakeComponent(this);
   else if (live_) {

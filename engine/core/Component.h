@@ -29,8 +29,11 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A type that does not override these is not called for them again: the
+  // base versions tell the engine so the first time they run. An override
+  // need not (and should not) call them.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool focus) {}
@@ -91,6 +94,8 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable delivered without a matching OnDisable
   bool destroyed_ = false;
+  bool takes_update_ = true;       // cleared when the base Update runs
+  bool takes_late_update_ = true;  // and LateUpdate
 };
 
 // Implements TypeName and the clone and field hooks for a concrete component:

@@ -137,6 +137,7 @@ void Engine::Destroy(GameObject* obj) {
 void Engine::Destroy(Component* c) {
   if (!c || c->destroyed()) return;
   c->destroyed_ = true;
+  TreeChanged();
   pending_destroy_components_.push_back(c);
 }
 
@@ -179,6 +180,7 @@ void Engine::WakeComponent(Component* c) {
   }
   if (c->enabled_ && !c->live_ && !c->destroyed_ && obj->activeInHierarchy()) {
     c->live_ = true;
+    if (!c->started_) start_due_ = true;
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
   }
 }
@@ -218,9 +220,44 @@ void Engine::CollectComponents(std::vector<Component*>& out) {
   for (const auto& r : scenes_.persistentScene().roots()) CollectTree(r.get(), out);
 }
 
+std::shared_ptr<const Engine::FrameLists> Engine::Lists() {
+  const bool walk = !lists_ || lists_version_ != tree_version_;
+  if (!walk && !hooks_stale_) return lists_;
+  // A fresh object, not an edit: a phase that is still walking the old
+  // lists keeps them.
+  auto lists = std::make_shared<FrameLists>();
+  if (walk) {
+    CollectComponents(lists->all);
+    lists_version_ = tree_version_;
+    start_due_ = true;
+  } else {
+    lists->all = lists_->all;
+  }
+  hooks_stale_ = false;
+  for (Component* c : lists->all) {
+    if (c->takes_update_) lists->update.push_back(c);
+    if (c->takes_late_update_) lists->late.push_back(c);
+  }
+  lists_ = std::move(lists);
+  return lists_;
+}
+
+const std::vector<Engine::Tagged>& Engine::ActiveByKind(Classifier classify) {
+  KindCache& cache = kinds_[classify];
+  if (cache.version == tree_version_) return cache.list;
+  auto lists = Lists();
+  cache.list.clear();
+  for (Component* c : lists->all)
+    if (int kind = classify(c); kind >= 0) cache.list.push_back({c, kind});
+  cache.version = tree_version_;
+  return cache.list;
+}
+
 void Engine::StartPending() {
-  CollectComponents(frame_list_);
-  for (Component* c : frame_list_) {
+  auto lists = Lists();
+  if (!start_due_) return;
+  start_due_ = false;  // components woken by these Starts set it again
+  for (Component* c : lists->all) {
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     Guarded(c, "Start", [&] { c->Start(); });
@@ -235,14 +272,12 @@ void Engine::Frame(float unscaled_dt) {
   RunHooks(Phase::PreUpdate);
 
   StartPending();
-  CollectComponents(frame_list_);
-  for (Component* c : frame_list_)
+  for (Component* c : Lists()->update)
     if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
 
   tasks_.StepAll(time_);
 
-  CollectComponents(frame_list_);
-  for (Component* c : frame_list_)
+  for (Component* c : Lists()->late)
     if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
 
   RunHooks(Phase::PostLateUpdate);
@@ -252,8 +287,8 @@ void Engine::Frame(float unscaled_dt) {
 }
 
 void Engine::SendApplicationFocus(bool focus) {
-  CollectComponents(frame_list_);
-  for (Component* c : frame_list_) Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focus); });
+  auto lists = Lists();
+  for (Component* c : lists->all) Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focus); });
 }
 
 void Engine::FlushDestroyed() {

@@ -16,6 +16,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,16 +98,61 @@ class Engine {
     services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(service));
   }
 
+  // Active-and-enabled components of type T in frame order (scene order,
+  // hierarchy pre-order, component order). The list is kept between frames
+  // and made again only after the tree changes.
+  template <typename T>
+  std::vector<T*> ActiveComponents() {
+    std::vector<T*> out;
+    for (const Tagged& t : ActiveByKind(&KindOf<T>)) out.push_back(static_cast<T*>(t.component));
+    return out;
+  }
+  // The same for a query that sorts components into kinds (>= 0; < 0 leaves
+  // a component out): each entry carries the kind `classify` gave it. The
+  // list stays valid until the tree next changes.
+  struct Tagged {
+    Component* component;
+    int kind;
+  };
+  using Classifier = int (*)(const Component*);
+  const std::vector<Tagged>& ActiveByKind(Classifier classify);
+
+  // Goes up whenever objects, components, their order, activation or
+  // enabled flags change; caches built from the tree compare it.
+  uint64_t treeVersion() const { return tree_version_; }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+  friend class Transform;
+
+  // What the frame loop visits, taken once per phase: a phase keeps its
+  // list while hooks change the tree, as a fresh walk at its start would.
+  struct FrameLists {
+    std::vector<Component*> all;
+    std::vector<Component*> update;  // of `all`, those whose type takes Update
+    std::vector<Component*> late;    // and LateUpdate
+  };
+
+  template <typename T>
+  static int KindOf(const Component* c) {
+    return dynamic_cast<const T*>(c) ? 0 : -1;
+  }
+
   // Object-model internals used by GameObject, Component and Transform.
   void WakeComponent(Component* c);
   void SleepComponent(Component* c);
   void Reparent(GameObject* obj, Transform* new_parent);
+  void TreeChanged() { ++tree_version_; }
+  // A component reached a base hook it does not take; the lists drop it.
+  void HookUnused() { hooks_stale_ = true; }
 
   // Active-and-enabled components in scene order, hierarchy pre-order,
   // component order.
   void CollectComponents(std::vector<Component*>& out);
+  std::shared_ptr<const FrameLists> Lists();
 
- private:
   void RunHooks(Phase phase);
   void StartPending();
   void FlushDestroyed();
@@ -123,7 +169,6 @@ class Engine {
   std::vector<GameObject*> pending_destroy_;
   std::vector<Component*> pending_destroy_components_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
-  std::vector<Component*> frame_list_;
   struct Hook {
     int id;
     Phase phase;
@@ -131,6 +176,16 @@ class Engine {
   };
   std::vector<Hook> hooks_;
   int next_hook_ = 1;
+  uint64_t tree_version_ = 1;
+  uint64_t lists_version_ = 0;
+  bool hooks_stale_ = false;
+  bool start_due_ = true;  // some live component may not have had Start yet
+  std::shared_ptr<const FrameLists> lists_;
+  struct KindCache {
+    uint64_t version = 0;
+    std::vector<Tagged> list;
+  };
+  std::map<Classifier, KindCache> kinds_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 

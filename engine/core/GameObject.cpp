@@ -30,12 +30,14 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  engine_->TreeChanged();
   if (active_in_hierarchy_ && !destroyed_) engine_->WakeComponent(c);
   return c;
 }
 
 void GameObject::RemoveComponent(Component* component) {
   std::erase_if(components_, [&](const auto& p) { return p.get() == component; });
+  engine_->TreeChanged();
 }
 
 void GameObject::UpdateActiveState() {
@@ -46,6 +48,7 @@ void GameObject::UpdateActiveState() {
     return;
   }
   active_in_hierarchy_ = now;
+  engine_->TreeChanged();
   if (now) Activate();
   else Deactivate();
 }
@@ -77,6 +80,7 @@ void GameObject::UpdateChildren() {
 void GameObject::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
+  engine_->TreeChanged();
   for (auto& c : components_) c->destroyed_ = true;
   for (const auto& c : transform_.children()) c->MarkDestroyed();
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::AddRoot(std::unique_ptr<GameObject> obj, int index) {
   obj->SetScene(this);
+  obj->engine().TreeChanged();
   if (index < 0 || index > rootCount()) roots_.push_back(std::move(obj));
   else roots_.insert(roots_.begin() + index, std::move(obj));
 }
@@ -26,6 +28,7 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* obj) {
   auto owned = std::move(*it);
   roots_.erase(it);
   owned->SetScene(nullptr);
+  owned->engine().TreeChanged();
   return owned;
 }
 

@@ -102,6 +102,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(it);
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, std::move(self));
+  owner_->engine().TreeChanged();
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
@@ -111,7 +112,10 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::AdoptChild(std::unique_ptr<GameObject> child, int index) {
-  child->transform().parent_ = this;
+  Transform& t = child->transform();
+  t.parent_ = this;
+  t.Moved();
+  owner_->engine().TreeChanged();
   if (index < 0 || index > childCount()) children_.push_back(std::move(child));
   else children_.insert(children_.begin() + index, std::move(child));
 }
@@ -123,6 +127,8 @@ std::unique_ptr<GameObject> Transform::ReleaseChild(Transform* child) {
   auto owned = std::move(*it);
   children_.erase(it);
   owned->transform().parent_ = nullptr;
+  owned->transform().Moved();
+  owner_->engine().TreeChanged();
   return owned;
 }
 
@@ -137,7 +143,9 @@ void Transform::SetParent(Transform* new_parent, bool world_position_stays) {
     SetPosition(wp);
     SetRotation(wr);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    for (int i = 0; i < 3; ++i) local_scale_[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
+    glm::vec3 s;
+    for (int i = 0; i < 3; ++i) s[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
+    SetLocalScale(s);
   }
 }
 
@@ -147,13 +155,60 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, local_scale_);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = LocalMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == local_position_) return;
+  local_position_ = p;
+  Moved();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+void Transform::SetLocalRotation(const glm::quat& q) {
+  local_rotation_ = glm::normalize(q);
+  Moved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == local_scale_) return;
+  local_scale_ = s;
+  Moved();
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& deg) {
+  local_rotation_ = QuatFromEuler(deg);
+  Moved();
+}
+
+void Transform::Moved() {
+  if (!world_.valid) return;
+  world_.valid = false;
+  world_.inverse_valid = false;
+  for (const auto& c : children_) c->transform().Moved();
+}
+
+const Transform::WorldCache& Transform::World() const {
+  if (world_.valid) return world_;
+  if (parent_) {
+    const WorldCache& p = parent_->World();
+    world_.matrix = p.matrix * LocalMatrix();
+    world_.rotation = p.rotation * local_rotation_;
+    world_.scale = p.scale * local_scale_;
+  } else {
+    world_.matrix = LocalMatrix();
+    world_.rotation = local_rotation_;
+    world_.scale = local_scale_;
+  }
+  world_.valid = true;
+  world_.inverse_valid = false;
+  return world_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+  const WorldCache& w = World();
+  if (!w.inverse_valid) {
+    world_.inverse = glm::inverse(w.matrix);
+    world_.inverse_valid = true;
+  }
+  return world_.inverse;
+}
 
 glm::vec3 Transform::position() const {
   if (!parent_) return local_position_;
@@ -161,24 +216,16 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  local_position_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world);
 }
 
-glm::quat Transform::rotation() const {
-  glm::quat q = local_rotation_;
-  for (const Transform* p = parent_; p; p = p->parent_) q = p->local_rotation_ * q;
-  return q;
-}
+glm::quat Transform::rotation() const { return World().rotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
-  local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Transform::lossyScale() const {
-  glm::vec3 s = local_scale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->local_scale_;
-  return s;
-}
+glm::vec3 Transform::lossyScale() const { return World().scale; }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }

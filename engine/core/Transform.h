@@ -45,11 +45,11 @@ class Transform {
   const glm::vec3& localPosition() const { return local_position_; }
   const glm::quat& localRotation() const { return local_rotation_; }
   const glm::vec3& localScale() const { return local_scale_; }
-  void SetLocalPosition(const glm::vec3& p) { local_position_ = p; }
-  void SetLocalRotation(const glm::quat& q) { local_rotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { local_scale_ = s; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
   glm::vec3 localEulerAngles() const { return EulerFromQuat(local_rotation_); }
-  void SetLocalEulerAngles(const glm::vec3& deg) { local_rotation_ = QuatFromEuler(deg); }
+  void SetLocalEulerAngles(const glm::vec3& deg);
 
   glm::vec3 position() const;
   void SetPosition(const glm::vec3& world);
@@ -65,7 +65,7 @@ class Transform {
   // Turns +Z towards `target` with +Y as close to `world_up` as possible.
   void LookAt(const glm::vec3& target, const glm::vec3& world_up = {0, 1, 0});
 
-  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 localToWorldMatrix() const { return World().matrix; }
   glm::mat4 worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -78,7 +78,22 @@ class Transform {
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
 
  private:
+  // The world pose, kept until this transform or an ancestor moves: rays
+  // and renderers ask for it many times a frame.
+  struct WorldCache {
+    glm::mat4 matrix{1.0f};
+    glm::mat4 inverse{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool valid = false;
+    bool inverse_valid = false;
+  };
+
   glm::mat4 LocalMatrix() const;
+  const WorldCache& World() const;
+  // Drops the cached pose here and below. A valid cache implies valid
+  // caches all the way up, so a subtree already invalid is left alone.
+  void Moved();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -86,6 +101,7 @@ class Transform {
   glm::vec3 local_position_{0.0f};
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
+  mutable WorldCache world_;
 };
 
 }  // namespace heist

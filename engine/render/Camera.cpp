@@ -63,19 +63,28 @@ Ray Camera::ScreenPointToRay(const glm::vec3& p, const glm::vec2& given) const {
   return {near_point, glm::normalize(far_point - near_point)};
 }
 
+namespace {
+
+int CameraKind(const Component* c) { return dynamic_cast<const Camera*>(c) ? 0 : -1; }
+
+}  // namespace
+
 std::vector<Camera*> Camera::AllCameras(Engine& engine) {
-  std::vector<Component*> all;
-  engine.CollectComponents(all);
   std::vector<Camera*> cams;
-  for (Component* c : all)
-    if (auto* cam = dynamic_cast<Camera*>(c)) cams.push_back(cam);
+  for (const Engine::Tagged& t : engine.ActiveByKind(&CameraKind)) cams.push_back(static_cast<Camera*>(t.component));
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cams;
 }
 
 Camera* Camera::Main(Engine& engine) {
-  auto cams = AllCameras(engine);
-  return cams.empty() ? nullptr : cams.front();
+  // Called every frame by game code: the first of the lowest depth, without
+  // building the sorted list.
+  Camera* best = nullptr;
+  for (const Engine::Tagged& t : engine.ActiveByKind(&CameraKind)) {
+    auto* cam = static_cast<Camera*>(t.component);
+    if (!best || cam->depth < best->depth) best = cam;
+  }
+  return best;
 }
 
 const FieldList& Camera::Fields() {

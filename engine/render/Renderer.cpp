@@ -19,6 +19,17 @@
 namespace heist {
 namespace {
 
+enum DrawnKinds { kMesh, kSprite, kCamera, kLight };
+
+// What a frame draws with; the engine keeps the list between tree changes.
+int DrawnKind(const Component* c) {
+  if (dynamic_cast<const MeshRenderer*>(c)) return kMesh;
+  if (dynamic_cast<const SpriteRenderer*>(c)) return kSprite;
+  if (dynamic_cast<const Camera*>(c)) return kCamera;
+  if (dynamic_cast<const Light*>(c)) return kLight;
+  return -1;
+}
+
 struct DrawItem {
   MeshKey key;
   TexturePtr texture;
@@ -101,13 +112,13 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
   if (!device_ || width <= 0 || height <= 0) return;
   device_->BeginFrame(width, height);
 
-  std::vector<Component*> all;
-  engine.CollectComponents(all);
   SceneContents scene;
   glm::vec3 ambient{0.0f};
   const std::string& root = engine.application().assetRoot();
-  for (Component* c : all) {
-    if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+  for (const Engine::Tagged& t : engine.ActiveByKind(&DrawnKind)) {
+    Component* c = t.component;
+    if (t.kind == kMesh) {
+      auto* mr = static_cast<MeshRenderer*>(c);
       DrawItem d;
       d.key.kind = mr->meshKind();
       glm::mat4 model = mr->transform()->localToWorldMatrix();
@@ -122,7 +133,8 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
       d.sorting = mr->sorting;
       d.centre = glm::vec3(model[3]);
       scene.items.push_back(std::move(d));
-    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+    } else if (t.kind == kSprite) {
+      auto* sr = static_cast<SpriteRenderer*>(c);
       DrawItem d;
       d.key.kind = MeshKind::Plane;
       glm::mat4 model = glm::scale(sr->transform()->localToWorldMatrix(), glm::vec3(sr->size.x, 1.0f, sr->size.y));
@@ -134,9 +146,10 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
       d.sorting = sr->sorting;
       d.centre = glm::vec3(model[3]);
       scene.items.push_back(std::move(d));
-    } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-      scene.cameras.push_back(cam);
-    } else if (auto* light = dynamic_cast<Light*>(c)) {
+    } else if (t.kind == kCamera) {
+      scene.cameras.push_back(static_cast<Camera*>(c));
+    } else {
+      auto* light = static_cast<Light*>(c);
       if (scene.lights.count < Lighting::kMaxLights) {
         int i = scene.lights.count++;
         scene.lights.direction[i] = glm::normalize(light->direction());

@@ -16,7 +16,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <typeinfo>
 
 namespace heist {
@@ -30,6 +32,21 @@ Canvas* RootCanvasOn(const GameObject& obj) {
 glm::mat4 LocalMatrix(const Transform& t) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation());
   return glm::scale(m, t.localScale());
+}
+
+// parent * LocalMatrix(t). Most UI nodes are not turned; for those the
+// product is the parent's axes scaled and its origin moved, the same
+// numbers the full product gives for finite values at a quarter of the work.
+glm::mat4 ChildMatrix(const glm::mat4& parent, const Transform& t) {
+  if (t.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) return parent * LocalMatrix(t);
+  const glm::vec3& s = t.localScale();
+  const glm::vec3& p = t.localPosition();
+  glm::mat4 m;
+  m[0] = parent[0] * s.x;
+  m[1] = parent[1] * s.y;
+  m[2] = parent[2] * s.z;
+  m[3] = parent * glm::vec4(p, 1.0f);
+  return m;
 }
 
 void FindCanvases(GameObject& obj, std::vector<Canvas*>& out) {
@@ -60,69 +77,159 @@ Part Classify(const Component* c) {
   return Part::Other;
 }
 
-// One pass over every node below a root canvas, each component looked at once.
-struct Walk {
-  Canvas* canvas;
-  std::vector<UiElement>& out;
+// The shape of the UI as the last tree change left it: root canvases in
+// scene and hierarchy order, and below each one its shown nodes in
+// hierarchy pre-order with the components the walk reads. Which nodes and
+// components take part changes only with the tree (objects, activation,
+// enabled flags), so the engine's tree version says when it is stale.
+// Everything a game may write directly (rectangle fields, canvas-group
+// alpha and ray flags, ray-cast targets, sort orders) is read on each walk.
+struct UiNode {
+  GameObject* obj = nullptr;
+  int parent = -1;  // index in the canvas's nodes; -1 for the canvas root
+  RectTransform* rect = nullptr;
+  size_t first_graphic = 0, end_graphic = 0;
+  size_t first_group = 0, end_group = 0;
+};
 
-  void Node(GameObject& obj, const glm::mat4& parent_m, const UiFrame& parent_frame, float alpha, bool blocks) {
-    bool root = &obj == canvas->gameObject();
-    RectTransform* rt = nullptr;
-    size_t first = out.size();
+struct Placed {
+  glm::mat4 m;
+  UiFrame frame;
+  float alpha;
+  bool blocks;
+};
+
+struct UiCanvasShape {
+  Canvas* canvas = nullptr;
+  std::vector<UiNode> nodes;
+  std::vector<Graphic*> graphics;
+  std::vector<CanvasGroup*> groups;
+};
+
+class UiShape {
+ public:
+  // Current for the engine's tree; rebuilt here when it is not.
+  static UiShape& Of(Engine& engine) {
+    UiShape* shape = engine.Service<UiShape>();
+    if (!shape) {
+      auto made = std::make_shared<UiShape>();
+      shape = made.get();
+      engine.SetService<UiShape>(std::move(made));
+    }
+    if (shape->version_ != engine.treeVersion()) shape->Build(engine);
+    return *shape;
+  }
+
+  // Sorted by sort order on each call: games set it directly.
+  std::vector<const UiCanvasShape*> Sorted() const {
+    std::vector<const UiCanvasShape*> out;
+    out.reserve(canvases_.size());
+    for (const auto& c : canvases_) out.push_back(&c);
+    std::stable_sort(out.begin(), out.end(), [](const UiCanvasShape* a, const UiCanvasShape* b) {
+      return a->canvas->sortOrder < b->canvas->sortOrder;
+    });
+    return out;
+  }
+
+  // Kept between walks (see Walk::PlaceCanvas).
+  std::vector<Placed> scratch;
+
+ private:
+  void Build(Engine& engine) {
+    canvases_.clear();
+    std::vector<Canvas*> roots;
+    for (const auto& s : engine.scenes().scenes())
+      for (const auto& r : s->roots()) FindCanvases(*r, roots);
+    for (const auto& r : engine.scenes().persistentScene().roots()) FindCanvases(*r, roots);
+    for (Canvas* c : roots) {
+      UiCanvasShape shape;
+      shape.canvas = c;
+      AddNode(shape, *c->gameObject(), -1);
+      canvases_.push_back(std::move(shape));
+    }
+    version_ = engine.treeVersion();
+  }
+
+  static void AddNode(UiCanvasShape& shape, GameObject& obj, int parent) {
+    const bool root = &obj == shape.canvas->gameObject();
+    UiNode node;
+    node.obj = &obj;
+    node.parent = parent;
+    node.first_graphic = node.end_graphic = shape.graphics.size();
+    node.first_group = node.end_group = shape.groups.size();
     for (const auto& comp : obj.components()) {
       Component* c = comp.get();
       if (c->destroyed()) continue;
       switch (Classify(c)) {
         case Part::Rect:
-          if (!rt) rt = static_cast<RectTransform*>(c);
+          if (!node.rect) node.rect = static_cast<RectTransform*>(c);
           break;
         case Part::Graphic:
-          // Rectangles are filled in below, once the node is placed.
-          if (c->enabled()) {
-            UiElement e;
-            e.graphic = static_cast<Graphic*>(c);
-            e.canvas = canvas;
-            out.push_back(e);
-          }
+          if (c->enabled()) shape.graphics.push_back(static_cast<Graphic*>(c));
           break;
         case Part::Group:
-          if (auto* g = static_cast<CanvasGroup*>(c); g->enabled()) {
-            alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
-          }
+          if (c->enabled()) shape.groups.push_back(static_cast<CanvasGroup*>(c));
           break;
         case Part::Canvas:
           // A canvas below the root is laid out as part of it; disabled, it hides its subtree.
           if (!root && !c->enabled()) {
-            out.resize(first);
+            shape.graphics.resize(node.first_graphic);
+            shape.groups.resize(node.first_group);
             return;
           }
           break;
         case Part::Other: break;
       }
     }
-    UiFrame frame = parent_frame;  // without a RectTransform a node fills its parent
-    glm::mat4 m;
-    if (root) {
-      frame = canvas->frame();
-      m = canvas->screenMatrix();
-    } else {
-      if (rt) {
-        rt->Place(parent_frame);
-        frame = rt->FrameIn(parent_frame);
-      }
-      m = parent_m * LocalMatrix(obj.transform());
-    }
-    UiRect box = ScreenBox(m, frame.rect());
-    float pixel_scale = glm::length(glm::vec3(m[1]));
-    for (size_t i = first; i < out.size(); ++i) {
-      out[i].screen = box;
-      out[i].alpha = alpha;
-      out[i].pixelScale = pixel_scale;
-      out[i].blocksRaycasts = blocks;
-    }
+    node.end_graphic = shape.graphics.size();
+    node.end_group = shape.groups.size();
+    const int index = static_cast<int>(shape.nodes.size());
+    shape.nodes.push_back(node);
     for (const auto& child : obj.transform().children())
-      if (child->activeInHierarchy() && !child->destroyed()) Node(*child, m, frame, alpha, blocks);
+      if (child->activeInHierarchy() && !child->destroyed()) AddNode(shape, *child, index);
+  }
+
+  uint64_t version_ = 0;
+  std::vector<UiCanvasShape> canvases_;
+};
+
+// Places every node of one canvas, parents first, and lists its graphics.
+struct Walk {
+
+  // `placed` is scratch kept by the caller: filling a fresh one for every
+  // ray cast cost more than the placing.
+  static void PlaceCanvas(const UiCanvasShape& shape, std::vector<Placed>& placed, std::vector<UiElement>& out) {
+    if (placed.size() < shape.nodes.size()) placed.resize(shape.nodes.size());
+    for (size_t i = 0; i < shape.nodes.size(); ++i) {
+      const UiNode& node = shape.nodes[i];
+      Placed& p = placed[i];
+      if (node.parent < 0) {
+        p = {shape.canvas->screenMatrix(), shape.canvas->frame(), 1.0f, true};
+      } else {
+        const Placed& up = placed[static_cast<size_t>(node.parent)];
+        p = {glm::mat4(1.0f), up.frame, up.alpha, up.blocks};  // without a RectTransform a node fills its parent
+        if (node.rect) {
+          node.rect->Place(up.frame);
+          p.frame = node.rect->FrameIn(up.frame);
+        }
+        p.m = ChildMatrix(up.m, node.obj->transform());
+      }
+      for (size_t g = node.first_group; g < node.end_group; ++g) {
+        p.alpha *= shape.groups[g]->alpha;
+        p.blocks = p.blocks && shape.groups[g]->blocksRaycasts;
+      }
+      if (node.first_graphic == node.end_graphic) continue;
+      UiElement e;
+      e.canvas = shape.canvas;
+      e.screen = ScreenBox(p.m, p.frame.rect());
+      e.alpha = p.alpha;
+      e.pixelScale = glm::length(glm::vec3(p.m[1]));
+      e.blocksRaycasts = p.blocks;
+      for (size_t g = node.first_graphic; g < node.end_graphic; ++g) {
+        e.graphic = shape.graphics[g];
+        out.push_back(e);
+      }
+    }
   }
 
   static UiRect ScreenBox(const glm::mat4& m, const UiRect& r) {
@@ -140,18 +247,16 @@ struct Walk {
 
 std::vector<Canvas*> UiTree::Canvases(Engine& engine) {
   std::vector<Canvas*> out;
-  for (const auto& s : engine.scenes().scenes())
-    for (const auto& r : s->roots()) FindCanvases(*r, out);
-  for (const auto& r : engine.scenes().persistentScene().roots()) FindCanvases(*r, out);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (const UiCanvasShape* shape : UiShape::Of(engine).Sorted()) out.push_back(shape->canvas);
   return out;
 }
 
 void UiTree::Collect(Engine& engine, std::vector<UiElement>& out) {
   out.clear();
-  for (Canvas* c : Canvases(engine)) {
-    c->Place();
-    Walk{c, out}.Node(*c->gameObject(), glm::mat4(1.0f), UiFrame{}, 1.0f, true);
+  UiShape& ui = UiShape::Of(engine);
+  for (const UiCanvasShape* shape : ui.Sorted()) {
+    shape->canvas->Place();
+    Walk::PlaceCanvas(*shape, ui.scratch, out);
   }
 }
 
@@ -203,8 +308,10 @@ bool UiTree::GroupsInteractable(const GameObject& obj) {
   // Every selectable asks this every frame for its tint: no allocations.
   for (const Transform* t = &obj.transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->destroyed() && !g->interactable)
-        return false;
+      if (Classify(c.get()) == Part::Group) {
+        const auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (g->enabled() && !g->destroyed() && !g->interactable) return false;
+      }
   return true;
 }
 

@@ -2,7 +2,10 @@
 #include "engine/core/GameObject.h"
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace heist {
 namespace {
@@ -103,6 +106,99 @@ TEST(TransformTest, LookAtPointsForwardAtTheTarget) {
   t.SetPosition({0, 10, 0});
   t.LookAt({0, 0, 0});  // straight down: still a valid rotation
   EXPECT_TRUE(Near(t.forward(), {0, -1, 0}));
+}
+
+// World poses are kept between calls: each case reads the leaf's pose (so a
+// kept one exists), changes something above or at it, and compares the
+// leaf against the pose composed by hand from the local values.
+struct PoseChange {
+  const char* what;
+  void (*change)(Engine&, Transform& top, Transform& mid, Transform& leaf);
+};
+
+glm::mat4 Composed(const Transform& leaf) {
+  glm::mat4 m(1.0f);
+  std::vector<const Transform*> chain;
+  for (const Transform* t = &leaf; t; t = t->parent()) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform& t = **it;
+    m = m * glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+        glm::scale(glm::mat4(1.0f), t.localScale());
+  }
+  return m;
+}
+
+bool NearMat(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    if (!glm::all(glm::epsilonEqual(a[c], b[c], 1e-3f))) return false;
+  return true;
+}
+
+TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAbove) {
+  const PoseChange cases[] = {
+      {"top_moved", [](Engine&, Transform& top, Transform&, Transform&) { top.SetLocalPosition({5, -2, 7}); }},
+      {"top_turned", [](Engine&, Transform& top, Transform&, Transform&) { top.SetLocalEulerAngles({0, 90, 30}); }},
+      {"top_rotation_set",
+       [](Engine&, Transform& top, Transform&, Transform&) { top.SetLocalRotation(QuatFromEuler({20, 0, 0})); }},
+      {"top_scaled", [](Engine&, Transform& top, Transform&, Transform&) { top.SetLocalScale({2, 3, 0.5f}); }},
+      {"mid_world_position_set", [](Engine&, Transform&, Transform& mid, Transform&) { mid.SetPosition({-4, 1, 2}); }},
+      {"mid_world_rotation_set",
+       [](Engine&, Transform&, Transform& mid, Transform&) { mid.SetRotation(QuatFromEuler({0, 45, 0})); }},
+      {"mid_looks_at", [](Engine&, Transform&, Transform& mid, Transform&) { mid.LookAt({3, 3, 3}); }},
+      {"mid_reparented_to_a_moved_root",
+       [](Engine& e, Transform&, Transform& mid, Transform&) {
+         Transform& other = e.CreateGameObject("other")->transform();
+         other.SetLocalPosition({0, 10, 0});
+         other.SetLocalEulerAngles({0, 0, 90});
+         (void)other.position();
+         mid.SetParent(&other, false);
+       }},
+      {"mid_made_a_root", [](Engine&, Transform&, Transform& mid, Transform&) { mid.SetParent(nullptr, false); }},
+      {"leaf_moved_while_kept", [](Engine&, Transform&, Transform&, Transform& leaf) { leaf.SetLocalPosition({0, 0, 9}); }},
+  };
+  for (const PoseChange& c : cases) {
+    Engine engine;
+    Transform& top = engine.CreateGameObject("top")->transform();
+    Transform& mid = engine.CreateGameObject("mid", &top)->transform();
+    Transform& leaf = engine.CreateGameObject("leaf", &mid)->transform();
+    top.SetLocalPosition({1, 2, 3});
+    top.SetLocalEulerAngles({0, 30, 0});
+    mid.SetLocalPosition({0, 0, 4});
+    mid.SetLocalScale({2, 2, 2});
+    leaf.SetLocalPosition({1, 0, 0});
+    leaf.SetLocalEulerAngles({10, 0, 0});
+    // Fill every kept value first.
+    (void)leaf.localToWorldMatrix();
+    (void)leaf.worldToLocalMatrix();
+    (void)leaf.rotation();
+    (void)leaf.lossyScale();
+    c.change(engine, top, mid, leaf);
+    const glm::mat4 want = Composed(leaf);
+    EXPECT_TRUE(NearMat(leaf.localToWorldMatrix(), want)) << c.what;
+    EXPECT_TRUE(NearMat(leaf.worldToLocalMatrix(), glm::inverse(want))) << c.what;
+    EXPECT_TRUE(Near(leaf.position(), glm::vec3(want[3]), 1e-3f)) << c.what;
+    EXPECT_TRUE(Near(leaf.TransformPoint({0, 0, 1}), glm::vec3(want * glm::vec4(0, 0, 1, 1)), 1e-3f)) << c.what;
+    EXPECT_TRUE(Near(leaf.InverseTransformPoint(glm::vec3(want[3])), {0, 0, 0}, 1e-3f)) << c.what;
+    glm::quat rot = leaf.localRotation();
+    for (const Transform* t = leaf.parent(); t; t = t->parent()) rot = t->localRotation() * rot;
+    EXPECT_TRUE(Near(leaf.forward(), rot * glm::vec3(0, 0, 1), 1e-3f)) << c.what;
+    glm::vec3 scale = leaf.localScale() * mid.localScale() * (mid.parent() ? mid.parent()->localScale() : glm::vec3(1));
+    EXPECT_TRUE(Near(leaf.lossyScale(), scale, 1e-3f)) << c.what;
+  }
+}
+
+TEST(TransformTest, SiblingMovesKeepTheWorldPose) {
+  Engine engine;
+  Transform& top = engine.CreateGameObject("top")->transform();
+  top.SetLocalPosition({0, 1, 0});
+  Transform& a = engine.CreateGameObject("a", &top)->transform();
+  engine.CreateGameObject("b", &top);
+  a.SetLocalPosition({2, 0, 0});
+  const glm::vec3 before = a.position();
+  a.SetAsLastSibling();
+  EXPECT_EQ(a.GetSiblingIndex(), 1);
+  EXPECT_TRUE(Near(a.position(), before));
+  EXPECT_TRUE(Near(before, {2, 1, 0}));
 }
 
 }  // namespace

@@ -80,5 +80,25 @@ TEST_F(CameraTest, MainIsTheLowestDepthEnabledCamera) {
   EXPECT_EQ(Camera::Main(engine_), cam_);
 }
 
+// Main is asked every frame, so the engine keeps the camera list: each
+// step here comes after a call that would have filled it.
+TEST_F(CameraTest, MainFollowsCamerasComingAndGoing) {
+  GameObject* go = engine_.CreateGameObject("Second");
+  auto* second = go->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(engine_), cam_) << "equal depths: scene order";
+  go->transform().SetAsFirstSibling();
+  EXPECT_EQ(Camera::Main(engine_), second) << "moved first";
+  second->depth = 3;
+  EXPECT_EQ(Camera::Main(engine_), cam_) << "depth written directly";
+  cam_->gameObject()->SetActive(false);
+  EXPECT_EQ(Camera::Main(engine_), second) << "first one deactivated";
+  engine_.Destroy(second);
+  EXPECT_EQ(Camera::Main(engine_), nullptr) << "destroyed";
+  cam_->gameObject()->SetActive(true);
+  engine_.Frame(1.0f / 60.0f);
+  EXPECT_EQ(Camera::Main(engine_), cam_);
+  EXPECT_EQ(Camera::AllCameras(engine_), (std::vector<Camera*>{cam_}));
+}
+
 }  // namespace
 }  // namespace heist

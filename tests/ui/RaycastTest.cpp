@@ -79,6 +79,66 @@ std::string RayCaseName(const ::testing::TestParamInfo<RayCase>& param) { return
 
 INSTANTIATE_TEST_SUITE_P(Ui, RaycastCaseTest, ::testing::ValuesIn(kRayCases), RayCaseName);
 
+// The same changes made after ray casts have run, and more that only move
+// things: the UI the next ray cast sees is the one there now.
+class RaycastAfterChangeTest : public RaycastTest, public ::testing::WithParamInterface<RayCase> {};
+
+const RayCase kLaterCases[] = {
+    {"front_moved_away_by_its_fields",
+     [](RaycastTest& t) {
+       auto* rt = t.front->gameObject()->GetComponent<RectTransform>();
+       rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
+     },
+     {"Back"}},
+    {"front_moved_through_its_transform",
+     [](RaycastTest& t) { t.front->transform()->SetLocalPosition({-400, -800, 0}); }, {"Back"}},
+    {"group_moved_through_its_transform",
+     [](RaycastTest& t) { t.group->transform().SetLocalPosition({-400, -800, 0}); }, {"Back"}},
+    {"front_moved_to_another_canvas_below",
+     [](RaycastTest& t) {
+       GameObject* under = t.MakeCanvas("Under", -1);
+       t.front->transform()->SetParent(&under->transform(), false);
+     },
+     {"Back", "Front"}},
+    {"image_added_on_top", [](RaycastTest& t) { t.MakeImage("Top", t.group, {100, 0}, {50, 50}); },
+     {"Top", "Front", "Back"}},
+    {"canvas_group_enabled_later",
+     [](RaycastTest& t) {
+       auto* g = t.group->AddComponent<CanvasGroup>();
+       g->blocksRaycasts = false;
+       g->SetEnabled(false);
+       t.HitNames(kBoth);
+       g->SetEnabled(true);
+     },
+     {"Back"}},
+    {"group_stops_blocking_later",
+     [](RaycastTest& t) {
+       auto* g = t.group->AddComponent<CanvasGroup>();
+       t.HitNames(kBoth);
+       g->blocksRaycasts = false;
+     },
+     {"Back"}},
+    {"canvas_put_behind_another_by_sort_order",
+     [](RaycastTest& t) {
+       GameObject* other = t.MakeCanvas("Other", 0);
+       t.MakeImage("Cover", other, {0, 0}, {1080, 1920});
+       t.HitNames(kBoth);
+       other->GetComponent<Canvas>()->sortOrder = -5;
+     },
+     {"Front", "Back", "Cover"}},
+};
+
+TEST_P(RaycastAfterChangeTest, SeesTheUiAsItIsNow) {
+  ASSERT_EQ(HitNames(kBoth), (std::vector<std::string>{"Front", "Back"}));
+  Step();
+  ASSERT_EQ(HitNames(kBoth), (std::vector<std::string>{"Front", "Back"}));
+  GetParam().setup(*this);
+  EXPECT_EQ(HitNames(kBoth), GetParam().want_both);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, RaycastAfterChangeTest, ::testing::ValuesIn(kRayCases), RayCaseName);
+INSTANTIATE_TEST_SUITE_P(UiLater, RaycastAfterChangeTest, ::testing::ValuesIn(kLaterCases), RayCaseName);
+
 TEST_F(RaycastTest, HigherSortOrderCanvasIsInFront) {
   GameObject* top = MakeCanvas("Top", 5);
   MakeImage("Cover", top, {0, 0}, {1080, 1920});
