@@ -15,13 +15,11 @@ function(heist_glob_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# Components and asset kinds register themselves at static initialisation,
-# so a program must get every object file of every layer, even those it
-# never names: the layers are OBJECT libraries and heist_game_whole hands
-# their objects to each program. Once registration is by explicit lists,
-# STATIC here is the one change: the layers become plain archives that
-# link only what is used.
-set(HEIST_LAYER_LIBRARY_TYPE OBJECT)
+# Component types, asset kinds and developer scenes are registered by
+# explicit lists at start-up (RegisterAllComponents), so the layers are plain
+# archives and a program links only what it uses. OBJECT here would hand
+# every object file to every program instead.
+set(HEIST_LAYER_LIBRARY_TYPE STATIC)
 
 # heist_layer(<name> <dir>...) makes the library of one layer from every
 # .cpp below the dirs and records it for heist_game_whole.

@@ -1,5 +1,6 @@
 #pragma once
-// The component types of engine/anim, registered by name for prefab files.
+// The component types of engine/anim, registered by name for prefab files,
+// and the asset kinds the layer decodes.
 
 namespace heist {
 

@@ -203,15 +203,17 @@ bool ParseTransitions(const Json& list, AnimatorController& c, std::string& erro
   return true;
 }
 
-HEIST_REGISTER_ASSET_KIND(AssetKind{AnimatorController::kExtension, "animator_controller",
-                                     [](const std::string& file, std::string& error) -> AssetPtr {
-                                       auto c = AnimatorController::ReadFile(file, error);
-                                       if (!c) return nullptr;
-                                       return std::make_shared<ValueAsset<const AnimatorController>>(c);
-                                     },
-                                     {}});
-
 }  // namespace
+
+void AnimatorController::RegisterAssetKind() {
+  AssetKindRegistry::Register(AssetKind{kExtension, "animator_controller",
+                                        [](const std::string& file, std::string& error) -> AssetPtr {
+                                          auto c = ReadFile(file, error);
+                                          if (!c) return nullptr;
+                                          return std::make_shared<ValueAsset<const AnimatorController>>(c);
+                                        },
+                                        {}});
+}
 
 int AnimatorController::FindState(std::string_view state) const {
   for (size_t i = 0; i < states.size(); ++i)

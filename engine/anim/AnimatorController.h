@@ -92,6 +92,8 @@ class AnimatorController {
   // Reads a file; none with `error` set ("cannot read: ...", or the fault
   // in the document). Logs nothing, so asset-loader workers can use it.
   static std::shared_ptr<const AnimatorController> ReadFile(const std::string& file, std::string& error);
+  // The ".anim.json" "animator_controller" kind of the asset loader.
+  static void RegisterAssetKind();
   // ReadFile that logs "<file>: <fault>" on failure.
   static std::shared_ptr<const AnimatorController> LoadFile(const std::string& file);
   // "<asset root>/<path>.anim.json" through the asset loader's shared

@@ -4,8 +4,8 @@
 // in this order and loads the first file that exists:
 //   ".prefab.json", ".anim.json", ".wav", ".ogg", ".json", ".png",
 // then extensions not in that list, in registration order. The template,
-// text and texture kinds are built in; other engine modules register theirs
-// (at static initialisation or before their first load):
+// text and texture kinds are built in; other engine layers register theirs
+// from their registration function, which start-up calls before any load:
 //   AssetKindRegistry::Register({".anim.json", "animator_controller",
 //       [](const std::string& file, std::string& error) -> AssetPtr { ... }});
 // Registering an extension again replaces its kind. Thread-safe.
@@ -42,9 +42,3 @@ class AssetKindRegistry {
 };
 
 }  // namespace heist
-
-#define HEIST_ASSET_KIND_CAT2(a, b) a##b
-#define HEIST_ASSET_KIND_CAT(a, b) HEIST_ASSET_KIND_CAT2(a, b)
-// Registers a kind from a .cpp at static initialisation.
-#define HEIST_REGISTER_ASSET_KIND(...) \
-  static const bool HEIST_ASSET_KIND_CAT(heist_asset_kind_, __LINE__) = ::heist::AssetKindRegistry::Register(__VA_ARGS__)

@@ -95,10 +95,12 @@ AssetPtr DecodeClipAsset(const std::string& file, std::string& error) {
   return std::make_shared<ValueAsset<const AudioClip>>(clip);
 }
 
-HEIST_REGISTER_ASSET_KIND(AssetKind{".wav", "audio_clip", DecodeClipAsset, {}});
-HEIST_REGISTER_ASSET_KIND(AssetKind{".ogg", "audio_clip", DecodeClipAsset, {}});
-
 }  // namespace
+
+void AudioClip::RegisterAssetKinds() {
+  AssetKindRegistry::Register(AssetKind{".wav", "audio_clip", DecodeClipAsset, {}});
+  AssetKindRegistry::Register(AssetKind{".ogg", "audio_clip", DecodeClipAsset, {}});
+}
 
 std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, std::vector<int16_t> samples, int channels,
                                                     int frequency) {

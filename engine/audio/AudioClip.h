@@ -29,6 +29,8 @@ class AudioClip {
   // without its folder and extension. Logs nothing, so asset-loader
   // workers can use it.
   static std::shared_ptr<const AudioClip> ReadFile(const std::string& file, std::string& error);
+  // The ".wav" and ".ogg" "audio_clip" kinds of the asset loader.
+  static void RegisterAssetKinds();
   // ReadFile that logs "<file>: <fault>" on failure.
   static std::shared_ptr<const AudioClip> LoadFile(const std::string& file);
   // "<asset root>/<path>.wav", else ".ogg", through the asset loader's

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/develop/DevelopScenes.h"
 
 #include <glm/geometric.hpp>
 
@@ -183,7 +184,7 @@ void BuildDemo(Engine& engine, Scene& scene) {
   BuildUi(engine, scene);
 }
 
-const bool kRegistered = (SceneManager::RegisterBuilder("Demo", BuildDemo), true);
-
 }  // namespace
+
+void RegisterDemoScene() { SceneManager::RegisterBuilder("Demo", BuildDemo); }
 }  // namespace heist

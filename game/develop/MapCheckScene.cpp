@@ -16,6 +16,7 @@
 #include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StageInfo.h"
+#include "game/develop/DevelopScenes.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 #include "game/map/MapUnderBG.h"
@@ -198,7 +199,7 @@ void BuildMapCheck(Engine& engine, Scene& scene) {
   engine.CreateGameObjectIn(scene, "MapCheck")->AddComponent<MapCheckScene>();
 }
 
-const bool kRegistered = (SceneManager::RegisterBuilder("MapCheck", BuildMapCheck), true);
-
 }  // namespace
+
+void RegisterMapCheckScene() { SceneManager::RegisterBuilder("MapCheck", BuildMapCheck); }
 }  // namespace heist

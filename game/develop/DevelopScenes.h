@@ -1,0 +1,10 @@
+#pragma once
+// The developer scenes that `heist --scene NAME` opens, registered by name
+// with the scene manager at start-up.
+
+namespace heist {
+
+void RegisterDemoScene();
+void RegisterMapCheckScene();
+
+}  // namespace heist
