@@ -4,6 +4,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/Log.h"
 #include "engine/core/PrefabLoader.h"
 #include "engine/render/PngTexture.h"
 
@@ -20,6 +21,7 @@ namespace {
 class PrefabDocument : public Asset {
  public:
   Json doc;
+  std::string file;  // names the file in warnings of the build step
 };
 
 }  // namespace
@@ -38,10 +40,13 @@ AssetKind BuiltinAssetKinds::Template() {
   k.decode = [](const std::string& file, std::string& error) -> AssetPtr {
     auto text = ReadAll(file, error);
     if (!text) return nullptr;
-    auto doc = ParseJson(*text, &error);
+    std::vector<std::string> warnings;
+    auto doc = ParseJson(*text, &error, &warnings);
     if (!doc) return nullptr;
+    for (const std::string& w : warnings) Log::Warning("{}: {}", file, w);
     auto out = std::make_shared<PrefabDocument>();
     out->doc = std::move(*doc);
+    out->file = file;
     return out;
   };
   k.build = [](Engine& engine, AssetPtr decoded, std::string& error) -> AssetPtr {
@@ -50,7 +55,9 @@ AssetKind BuiltinAssetKinds::Template() {
       error = "not a prefab document";
       return nullptr;
     }
-    auto root = PrefabLoader::ParseNode(engine, prefab->doc, error);
+    std::vector<std::string> warnings;
+    auto root = PrefabLoader::ParseNode(engine, prefab->doc, error, &warnings);
+    for (const std::string& w : warnings) Log::Warning("{}: {}", prefab->file, w);
     if (!root) return nullptr;
     auto out = std::make_shared<TemplateAsset>();
     out->root = std::move(root);
@@ -68,7 +75,9 @@ AssetKind BuiltinAssetKinds::Text() {
     if (!text) return nullptr;
     // Every ".json" text is read as JSON by someone; a broken one is
     // reported here, naming the file, rather than as an odd reader error.
-    if (!ParseJson(*text, &error)) return nullptr;
+    std::vector<std::string> warnings;
+    if (!ParseJson(*text, &error, &warnings)) return nullptr;
+    for (const std::string& w : warnings) Log::Warning("{}: {}", file, w);
     auto out = std::make_shared<TextAsset>();
     out->text = std::move(*text);
     return out;

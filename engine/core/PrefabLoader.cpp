@@ -16,7 +16,28 @@
 namespace heist {
 namespace {
 
-std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::string& path, std::string& error) {
+struct ParseContext {
+  Engine& engine;
+  std::string& error;
+  std::vector<std::string>* warnings;
+};
+
+// `where` names the node (and component) the fields belong to.
+void Warn(ParseContext& ctx, const std::string& where, const JsonFields& f) {
+  for (const std::string& w : f.warnings()) {
+    std::string line = fmt::format("{}: {}", where, w);
+    if (ctx.warnings) ctx.warnings->push_back(std::move(line));
+    else Log::Warning("{}", line);
+  }
+}
+
+std::unique_ptr<GameObject> Parse(ParseContext& ctx, const Json& node, const std::string& path, int depth) {
+  Engine& engine = ctx.engine;
+  std::string& error = ctx.error;
+  if (depth > PrefabLoader::kMaxDepth) {
+    error = fmt::format("node '{}': children nest deeper than {} levels", path, PrefabLoader::kMaxDepth);
+    return nullptr;
+  }
   if (!node.is_object()) {
     error = fmt::format("node '{}': expected an object, got {}", path, node.type_name());
     return nullptr;
@@ -30,7 +51,13 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
   f.Field("position", pos);
   f.Field("rotation", rot);
   f.Field("scale", scale);
+  if (name.size() > PrefabLoader::kMaxNameLength) {
+    error = fmt::format("node '{}': a name of {} bytes (at most {}) at depth {}", path, name.size(),
+                        PrefabLoader::kMaxNameLength, depth);
+    return nullptr;
+  }
   std::string here = path.empty() ? name : path + "/" + name;
+  Warn(ctx, fmt::format("node '{}'", here), f);
   if (!f.ok()) {
     error = fmt::format("node '{}': {}", here, f.error());
     return nullptr;
@@ -62,6 +89,7 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
       bool enabled = true;
       cf.Field("enabled", enabled);
       comp->LoadFields(cf);
+      Warn(ctx, fmt::format("node '{}': component '{}'", here, type), cf);
       if (!cf.ok()) {
         error = fmt::format("node '{}': component '{}': {}", here, type, cf.error());
         return nullptr;
@@ -76,7 +104,7 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
       return nullptr;
     }
     for (const Json& k : *kids) {
-      auto child = Parse(engine, k, here, error);
+      auto child = Parse(ctx, k, here, depth + 1);
       if (!child) return nullptr;
       obj->transform().AdoptChild(std::move(child));
     }
@@ -86,12 +114,15 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
 
 }  // namespace
 
-std::unique_ptr<GameObject> PrefabLoader::ParseNode(Engine& engine, const Json& node, std::string& error) {
-  return Parse(engine, node, "", error);
+std::unique_ptr<GameObject> PrefabLoader::ParseNode(Engine& engine, const Json& node, std::string& error,
+                                                   std::vector<std::string>* warnings) {
+  ParseContext ctx{engine, error, warnings};
+  return Parse(ctx, node, "", 1);
 }
 
 std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene(Engine& engine, const Json& doc,
-                                                                                std::string& error) {
+                                                                                std::string& error,
+                                                                                std::vector<std::string>* warnings) {
   const Json* roots = &doc;
   if (doc.is_object()) {
     auto it = doc.find("roots");
@@ -107,7 +138,7 @@ std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene
   }
   std::vector<std::unique_ptr<GameObject>> out;
   for (const Json& n : *roots) {
-    auto obj = ParseNode(engine, n, error);
+    auto obj = ParseNode(engine, n, error, warnings);
     if (!obj) return std::nullopt;
     out.push_back(std::move(obj));
   }
@@ -136,12 +167,14 @@ std::unique_ptr<GameObject> PrefabLoader::LoadFile(Engine& engine, const std::st
     Log::Error("{}: cannot read: {}", path, error);
     return nullptr;
   }
-  auto doc = ParseJson(*text, &error);
+  std::vector<std::string> warnings;
+  auto doc = ParseJson(*text, &error, &warnings);
   if (!doc) {
     Log::Error("{}: {}", path, error);
     return nullptr;
   }
-  auto obj = ParseNode(engine, *doc, error);
+  auto obj = ParseNode(engine, *doc, error, &warnings);
+  for (const std::string& w : warnings) Log::Warning("{}: {}", path, w);
   if (!obj) Log::Error("{}: {}", path, error);
   return obj;
 }

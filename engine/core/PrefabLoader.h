@@ -6,7 +6,11 @@
 //     "children": [ nodes ] }
 // A scene file is { "roots": [ nodes ] } (or a bare list of nodes).
 // A prefab parses into a detached template tree; any fault fails the whole
-// file with one message naming the node and what was wrong.
+// file with one message naming the node and what was wrong. Nodes nest at
+// most kMaxDepth levels and names hold at most kMaxNameLength bytes, so a
+// hostile file can neither exhaust the stack nor the memory of node paths.
+// Values read with a loss (see JsonFields::warnings) go to `warnings`,
+// prefixed by the node path; without a list they are logged as they are.
 #include "engine/core/JsonFields.h"
 
 #include <memory>
@@ -21,10 +25,14 @@ class GameObject;
 
 class PrefabLoader {
  public:
-  static std::unique_ptr<GameObject> ParseNode(Engine& engine, const Json& node, std::string& error);
+  static constexpr int kMaxDepth = 256;
+  static constexpr size_t kMaxNameLength = 256;
+
+  static std::unique_ptr<GameObject> ParseNode(Engine& engine, const Json& node, std::string& error,
+                                               std::vector<std::string>* warnings = nullptr);
   // Root nodes of a scene document.
-  static std::optional<std::vector<std::unique_ptr<GameObject>>> ParseScene(Engine& engine, const Json& doc,
-                                                                            std::string& error);
+  static std::optional<std::vector<std::unique_ptr<GameObject>>> ParseScene(
+      Engine& engine, const Json& doc, std::string& error, std::vector<std::string>* warnings = nullptr);
   // Reads and parses a file; logs "<file>: <fault>" and returns none on failure.
   static std::unique_ptr<GameObject> LoadFile(Engine& engine, const std::string& path);
   static std::optional<std::string> ReadFile(const std::string& path, std::string* error);
