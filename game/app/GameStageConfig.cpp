@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -82,6 +83,11 @@ int GameStageConfig::ReadIndexFile(const char* name) {
     Log::Warning("{}: saved progress is not a decimal integer; treated as absent", path);
     return -1;
   }
+  if (*value > kMaxStageIndex) {
+    Log::Warning("{}: saved progress {} is beyond any reachable stage ({}); the file is damaged, treated as absent",
+                 path, *value, kMaxStageIndex);
+    return -1;
+  }
   return *value;
 }
 
@@ -147,9 +153,11 @@ std::string GameStageConfig::ConvIndex2Id(int index) {
   if (index < n) return stage_id_list[index];
   // Re-seeded on every call, so the answer depends on the index alone. Each
   // draw moves b by 1..n-4 modulo n-3: never the same entry twice in a row.
+  // The walk costs one draw per stage; past the bound (which saved progress
+  // never passes) the answer stays that of the bound instead of a freeze.
   VRandom rnd(rnd_seed);
   int b = 0;
-  for (int64_t i = 0, draws = int64_t{index} + 1; i < draws; ++i) {
+  for (int64_t i = 0, draws = int64_t{std::min(index, kMaxStageIndex)} + 1; i < draws; ++i) {
     int r = rnd.Range(0, n - 5);
     b = (b + r + 1) % (n - 3);
   }

@@ -126,6 +126,26 @@ TEST_F(ProgressTest, ProgressThatIsNotADecimalIntegerCountsAsAbsent) {
   EXPECT_EQ(c.LoadLastPlayStage(), -1);
 }
 
+// An index no player reaches is damage; reading it must not start the
+// continuation walk, which draws once per stage.
+TEST_F(ProgressTest, ProgressBeyondAnyReachableStageCountsAsDamaged) {
+  for (const char* text : {"1000001", "2147483646", "2147483647"}) {
+    SCOPED_TRACE(text);
+    Write("dataversion", "202005222117");
+    Write("stageindex", text);
+    LogCapture log;
+    GameStageConfig c = Launch();
+    EXPECT_EQ(c.stage_index, 0);
+    EXPECT_EQ(c.stage_id, "001");
+    EXPECT_EQ(log.Count("stageindex: saved progress " + std::string(text) + " is beyond any reachable stage"), 1);
+  }
+  Write("stageindex", "1000000");
+  GameStageConfig c;
+  c.LoadStage();
+  EXPECT_EQ(c.stage_index, 1000000);
+  EXPECT_EQ(c.stage_id, GameStageConfig::ConvIndex2Id(1000000));
+}
+
 TEST_F(ProgressTest, MissingFileLogsTheReadFailure) {
   LogCapture log;
   GameStageConfig c;
