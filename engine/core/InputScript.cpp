@@ -119,6 +119,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;  // only other white space, such as a form feed
     long frame = 0;
     auto [end, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), frame);
     if (ec != std::errc() || end != words[0].data() + words[0].size() || frame < 1) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <mutex>
+#include <vector>
 
 namespace heist {
 
@@ -155,13 +157,31 @@ std::string GameStageConfig::ConvIndex2Id(int index) {
   // draw moves b by 1..n-4 modulo n-3: never the same entry twice in a row.
   // The walk costs one draw per stage; past the bound (which saved progress
   // never passes) the answer stays that of the bound instead of a freeze.
-  VRandom rnd(rnd_seed);
-  int b = 0;
-  for (int64_t i = 0, draws = int64_t{std::min(index, kMaxStageIndex)} + 1; i < draws; ++i) {
-    int r = rnd.Range(0, n - 5);
-    b = (b + r + 1) % (n - 3);
+  // Points of the walk are kept every kWalkStride draws, so a far index
+  // costs its full walk once and at most a stride of draws after that.
+  constexpr int64_t kWalkStride = 4096;
+  struct WalkPoint {
+    VRandom rnd;
+    int b;
+  };
+  static std::mutex mutex;
+  static std::vector<WalkPoint> points;
+  auto step = [](WalkPoint& p) {
+    int r = p.rnd.Range(0, n - 5);
+    p.b = (p.b + r + 1) % (n - 3);
+  };
+  const int64_t draws = int64_t{std::min(index, kMaxStageIndex)} + 1;
+  std::lock_guard lock(mutex);
+  if (points.empty()) points.push_back({VRandom(rnd_seed), 0});
+  const auto kept = static_cast<size_t>(draws / kWalkStride);
+  while (points.size() <= kept) {
+    WalkPoint next = points.back();
+    for (int64_t i = 0; i < kWalkStride; ++i) step(next);
+    points.push_back(next);
   }
-  return stage_id_list[b + 2];
+  WalkPoint p = points[kept];
+  for (int64_t i = static_cast<int64_t>(kept) * kWalkStride; i < draws; ++i) step(p);
+  return stage_id_list[p.b + 2];
 }
 
 int GameStageConfig::ConvStatgeIndex(std::string_view id) {

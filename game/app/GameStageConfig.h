@@ -68,7 +68,8 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
 
   // Pure: the same index gives the same identifier on every call. Past the
   // list, a seeded walk over entries 2..98 (never a tutorial stage, never
-  // the last entry, never the identifier of the index before).
+  // the last entry, never the identifier of the index before); an index
+  // past kMaxStageIndex answers as kMaxStageIndex. Thread-safe.
   static std::string ConvIndex2Id(int index);
   // Position of the first entry equal to `id`, -1 if none.
   static int ConvStatgeIndex(std::string_view id);

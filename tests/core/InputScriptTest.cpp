@@ -122,6 +122,14 @@ TEST(InputScriptTest, FingerIdsKeepTheirFullRange) {
   EXPECT_EQ(in.GetTouch(1).fingerId, 2147483647);
 }
 
+// Found by fuzzing: a line of other white space read a missing first word.
+TEST(InputScriptTest, LinesOfAnyWhiteSpaceAreBlank) {
+  std::string error;
+  auto s = InputScript::Parse("\f\n\v \n1 key down space\f\n", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->lastFrame(), 1);
+}
+
 // Devices that never end and folders are refused before any read.
 TEST(InputScriptTest, LoadRefusesWhatIsNotARegularFile) {
   for (const char* path : {"/dev/zero", "/dev/full", "/tmp"}) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/app/GameStageConfig.h"
+#include "game/app/VRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -211,6 +213,25 @@ TEST(StageIdTest, ContinuationIsPureAvoidsTutorialsAndLastAndNeverRepeats) {
   Random::State s = Random::GetState();
   GameStageConfig::ConvIndex2Id(300);
   EXPECT_EQ(Random::GetState(), s);
+}
+
+// The kept points of the walk must not change where it leads: compare with
+// one plain walk, across stride edges and in any order of calls.
+TEST(StageIdTest, FarIndicesFollowThePlainWalkAndStopAtTheBound) {
+  const int n = GameStageConfig::kStageCount;
+  VRandom rnd(GameStageConfig::rnd_seed);
+  int b = 0;
+  std::map<int, std::string> expected;
+  const std::set<int> probes = {100, 4094, 4095, 4096, 4097, 8191, 8192, 12345, 1000000};
+  for (int i = 0; i <= 1000000; ++i) {
+    int r = rnd.Range(0, n - 5);
+    b = (b + r + 1) % (n - 3);
+    if (probes.count(i)) expected[i] = GameStageConfig::stage_id_list[b + 2];
+  }
+  for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+    EXPECT_EQ(GameStageConfig::ConvIndex2Id(it->first), it->second) << it->first;
+  for (const auto& [index, id] : expected) EXPECT_EQ(GameStageConfig::ConvIndex2Id(index), id) << index;
+  EXPECT_EQ(GameStageConfig::ConvIndex2Id(2147483647), expected[1000000]);
 }
 
 TEST(StageIdTest, ParseIndexAcceptsOnlyPlainDecimal) {
