@@ -13,8 +13,9 @@
 
 namespace {
 
+// Never destroyed: the clean-up at exit still needs it.
 const std::string& DataDir() {
-  static const std::string dir = [] {
+  static const std::string* dir = [] {
     // Saved progress is synced to disk on every write; on a memory file
     // system that costs nothing, on a disk it bounds the run to a few
     // hundred executions a second.
@@ -22,10 +23,14 @@ const std::string& DataDir() {
                                                           : "/tmp/heist_fuzz_progress_XXXXXX";
     const char* made = ::mkdtemp(pattern.data());
     heist::fuzz::Require(made != nullptr, "a private data folder");
-    std::atexit([] { std::filesystem::remove_all(DataDir()); });
-    return std::string(made);
+    return new std::string(made);
   }();
-  return dir;
+  static const bool cleaned = [] {
+    std::atexit([] { std::filesystem::remove_all(*dir); });
+    return true;
+  }();
+  (void)cleaned;
+  return *dir;
 }
 
 }  // namespace
