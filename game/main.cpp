@@ -8,10 +8,12 @@
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/sdl/SdlScreenshotSession.h"
 #include "engine/platform/sdl/WindowDriver.h"
+#include "game/app/RemoteHost.h"
 #include "game/develop/GameComponents.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -81,6 +83,17 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
+    return kUsageError;
+  }
+
+  // The range check lets a NaN through, as every comparison with it is false.
+  if (!std::isfinite(dt)) {
+    std::fprintf(stderr, "heist: --dt must be a number of seconds in [0.0001, 1], got %g\n", static_cast<double>(dt));
+    return kUsageError;
+  }
+  if (!remote_host.empty() && heist::RemoteHost::Normalize(remote_host).empty()) {
+    std::fprintf(stderr, "heist: --remote-host must be an http, https or file URL or an absolute path, got '%s'\n",
+                 remote_host.c_str());
     return kUsageError;
   }
 

@@ -10,6 +10,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-noto-cjk python3
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

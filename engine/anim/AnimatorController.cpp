@@ -287,8 +287,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::ReadFile(const std
     error = "cannot read: " + why;
     return nullptr;
   }
-  auto doc = ParseJson(*text, &error);
+  std::vector<std::string> warnings;
+  auto doc = ParseJson(*text, &error, &warnings);
   if (!doc) return nullptr;
+  for (const std::string& w : warnings) Log::Warning("{}: {}", file, w);
   std::string name = std::filesystem::path(file).filename().string();
   if (name.size() > std::string_view(kExtension).size())
     name.resize(name.size() - std::string_view(kExtension).size());

@@ -5,6 +5,7 @@
 #include "engine/assets/TextureAsset.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/FileService.h"
+#include "engine/core/Log.h"
 #include "engine/core/PrefabLoader.h"
 #include "engine/image/PngTexture.h"
 
@@ -18,7 +19,7 @@ namespace {
 class PrefabDocument : public Asset {
  public:
   Json doc;
-  std::string file;  // for the warnings the build gives
+  std::string file;  // names the file in warnings of the build step
 };
 
 }  // namespace
@@ -37,8 +38,10 @@ AssetKind BuiltinAssetKinds::Template() {
   k.decode = [](const std::string& file, std::string& error) -> AssetPtr {
     auto text = ReadAll(file, error);
     if (!text) return nullptr;
-    auto doc = ParseJson(*text, &error);
+    std::vector<std::string> warnings;
+    auto doc = ParseJson(*text, &error, &warnings);
     if (!doc) return nullptr;
+    for (const std::string& w : warnings) Log::Warning("{}: {}", file, w);
     auto out = std::make_shared<PrefabDocument>();
     out->doc = std::move(*doc);
     out->file = file;
@@ -50,7 +53,9 @@ AssetKind BuiltinAssetKinds::Template() {
       error = "not a prefab document";
       return nullptr;
     }
-    auto root = PrefabLoader::ParseNode(engine, prefab->doc, error, prefab->file);
+    std::vector<std::string> warnings;
+    auto root = PrefabLoader::ParseNode(engine, prefab->doc, error, &warnings);
+    for (const std::string& w : warnings) Log::Warning("{}: {}", prefab->file, w);
     if (!root) return nullptr;
     auto out = std::make_shared<TemplateAsset>();
     out->root = std::move(root);
@@ -68,7 +73,9 @@ AssetKind BuiltinAssetKinds::Text() {
     if (!text) return nullptr;
     // Every ".json" text is read as JSON by someone; a broken one is
     // reported here, naming the file, rather than as an odd reader error.
-    if (!ParseJson(*text, &error)) return nullptr;
+    std::vector<std::string> warnings;
+    if (!ParseJson(*text, &error, &warnings)) return nullptr;
+    for (const std::string& w : warnings) Log::Warning("{}: {}", file, w);
     auto out = std::make_shared<TextAsset>();
     out->text = std::move(*text);
     return out;

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -13,37 +17,69 @@
 namespace heist {
 namespace {
 
-bool ReadFloat(std::istringstream& in, float& out) { return static_cast<bool>(in >> out); }
+// A line's words; every word of a line is read whole or the line fails.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(std::move(w));
+  return words;
+}
 
-std::optional<InputEvent> ParseEvent(std::istringstream& in, std::string& why) {
-  std::string device, action;
-  in >> device >> action;
+bool ReadFloat(const std::string& word, float& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  // Overflow reads as infinity and is refused; underflow keeps the tiny value.
+  const float v = std::strtof(word.c_str(), &end);
+  if (end != word.c_str() + word.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool ReadInt(const std::string& word, int& out) {
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && end == word.data() + word.size();
+}
+
+// `w` holds the words after the frame number.
+std::optional<InputEvent> ParseEvent(const std::vector<std::string>& w, std::string& why) {
+  const std::string device = w.size() > 0 ? w[0] : "";
+  const std::string action = w.size() > 1 ? w[1] : "";
+  size_t used = 2;
   InputEvent e;
   if (device == "touch") {
     if (action == "down") e.kind = InputEvent::Kind::TouchDown;
     else if (action == "move") e.kind = InputEvent::Kind::TouchMove;
     else if (action == "up") e.kind = InputEvent::Kind::TouchUp;
     else return why = "touch action must be down, move or up", std::nullopt;
-    if (!ReadFloat(in, e.x) || !ReadFloat(in, e.y)) return why = "touch needs x and y", std::nullopt;
-    if (!(in >> e.index)) e.index = 0;
+    if (w.size() < 4 || !ReadFloat(w[2], e.x) || !ReadFloat(w[3], e.y)) return why = "touch needs x and y", std::nullopt;
+    used = 4;
+    if (w.size() > 4) {
+      if (!ReadInt(w[4], e.index)) return why = fmt::format("finger '{}' is not a 32-bit integer", w[4]), std::nullopt;
+      used = 5;
+    }
   } else if (device == "mouse") {
+    size_t at = 2;
     if (action == "move") {
       e.kind = InputEvent::Kind::MouseMove;
     } else if (action == "down" || action == "up") {
       e.kind = action == "down" ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
-      if (!(in >> e.index) || e.index < 0 || e.index > 2) return why = "mouse button must be 0, 1 or 2", std::nullopt;
+      if (w.size() < 3 || !ReadInt(w[2], e.index) || e.index < 0 || e.index > 2)
+        return why = "mouse button must be 0, 1 or 2", std::nullopt;
+      at = 3;
     } else {
       return why = "mouse action must be down, up or move", std::nullopt;
     }
-    if (!ReadFloat(in, e.x) || !ReadFloat(in, e.y)) return why = "mouse needs x and y", std::nullopt;
+    if (w.size() < at + 2 || !ReadFloat(w[at], e.x) || !ReadFloat(w[at + 1], e.y))
+      return why = "mouse needs x and y", std::nullopt;
+    used = at + 2;
   } else if (device == "key") {
     if (action == "down") e.kind = InputEvent::Kind::KeyDown;
     else if (action == "up") e.kind = InputEvent::Kind::KeyUp;
     else return why = "key action must be down or up", std::nullopt;
-    std::string name;
-    in >> name;
+    const std::string name = w.size() > 2 ? w[2] : "";
     e.key = KeyFromName(name);
     if (e.key == KeyCode::None) return why = fmt::format("unknown key '{}'", name), std::nullopt;
+    used = 3;
   } else if (device == "focus") {
     if (action == "in") e.kind = InputEvent::Kind::FocusIn;
     else if (action == "out") e.kind = InputEvent::Kind::FocusOut;
@@ -51,8 +87,7 @@ std::optional<InputEvent> ParseEvent(std::istringstream& in, std::string& why) {
   } else {
     return why = fmt::format("unknown device '{}'", device), std::nullopt;
   }
-  std::string extra;
-  if (in >> extra) return why = fmt::format("unexpected '{}'", extra), std::nullopt;
+  if (w.size() > used) return why = fmt::format("unexpected '{}'", w[used]), std::nullopt;
   return e;
 }
 
@@ -83,14 +118,17 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     ++number;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::istringstream in(line);
+    std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;  // only other white space, such as a form feed
     long frame = 0;
-    if (!(in >> frame) || frame < 1) {
+    auto [end, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), frame);
+    if (ec != std::errc() || end != words[0].data() + words[0].size() || frame < 1) {
       error = fmt::format("line {}: expected a frame number of 1 or more", number);
       return std::nullopt;
     }
+    words.erase(words.begin());
     std::string why;
-    auto e = ParseEvent(in, why);
+    auto e = ParseEvent(words, why);
     if (!e) {
       error = fmt::format("line {}: {}", number, why);
       return std::nullopt;
@@ -102,7 +140,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
   std::string why;
-  auto text = FileService::ReadFile(path, &why);
+  auto text = FileService::ReadFile(path, &why, kMaxFileSize);
   if (!text) {
     error = fmt::format("{}: cannot read: {}", path, why);
     return std::nullopt;

@@ -10,6 +10,7 @@
 // are in the input state during frame N. The recorder writes the same format.
 #include "engine/core/Input.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,7 +30,9 @@ class InputScript {
  public:
   // Parses script text; on a fault, nullopt and `error` names the line.
   static std::optional<InputScript> Parse(const std::string& text, std::string& error);
+  // Reads a regular file of at most kMaxFileSize bytes.
   static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  static constexpr uint64_t kMaxFileSize = 64ull << 20;
 
   void Add(long frame, const InputEvent& e) { events_[frame].push_back(e); }
   // Applies frame `frame`'s events to `input` (after Input::BeginFrame).

@@ -2,12 +2,76 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <set>
 
 namespace heist {
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+namespace {
+
+// Follows the parser's events to know the path of each key and the keys an
+// object already holds.
+class DuplicateKeyWatch {
+ public:
+  explicit DuplicateKeyWatch(std::vector<std::string>& warnings) : warnings_(warnings) {}
+
+  bool operator()(int /*depth*/, Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start: frames_.push_back({true, {}, {}, 0}); break;
+      case Json::parse_event_t::array_start: frames_.push_back({false, {}, {}, 0}); break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        ElementDone();
+        break;
+      case Json::parse_event_t::key: Key(parsed.is_string() ? parsed.get<std::string>() : parsed.dump()); break;
+      case Json::parse_event_t::value: ElementDone(); break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool object;
+    std::set<std::string> keys;
+    std::string key;
+    size_t index;
+  };
+
+  void Key(std::string key) {
+    if (frames_.empty()) return;
+    Frame& top = frames_.back();
+    if (!top.keys.insert(key).second) warnings_.push_back(fmt::format("duplicate key '{}'", Path(key)));
+    top.key = std::move(key);
+  }
+  void ElementDone() {
+    if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+  }
+  std::string Path(const std::string& last) const {
+    std::string out;
+    for (size_t i = 0; i + 1 < frames_.size(); ++i)
+      out += frames_[i].object ? "/" + frames_[i].key : fmt::format("/{}", frames_[i].index);
+    return out + "/" + last;
+  }
+
+  std::vector<std::string>& warnings_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error, std::vector<std::string>* warnings) {
+  Json j;
+  if (warnings) {
+    std::vector<std::string> found;
+    DuplicateKeyWatch watch(found);
+    j = Json::parse(text.begin(), text.end(), std::ref(watch), false);
+    if (!j.is_discarded()) warnings->insert(warnings->end(), found.begin(), found.end());
+  } else {
+    j = Json::parse(text.begin(), text.end(), nullptr, false);
+  }
   if (j.is_discarded()) {
     if (error) {
       // Re-run with exceptions only to get the parser's position message.
@@ -93,10 +157,21 @@ void JsonFields::Field(const char* key, int64_t& out) {
   else Fail(fmt::format("field '{}': {} is out of range", key, v->dump()));
 }
 
+float JsonFields::ToFloat(const char* key, const Json& v) {
+  const double d = v.get<double>();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::isfinite(d) && std::fabs(d) > kMax) {
+    warnings_.push_back(fmt::format("field '{}': {} is beyond float range; read as {}", key, v.dump(),
+                                    d > 0 ? "the largest float" : "the lowest float"));
+    return d > 0 ? static_cast<float>(kMax) : static_cast<float>(-kMax);
+  }
+  return static_cast<float>(d);
+}
+
 void JsonFields::Field(const char* key, float& out) {
   const Json* v = Lookup(key);
   if (!v) return;
-  if (v->is_number()) out = v->get<float>();
+  if (v->is_number()) out = ToFloat(key, *v);
   else WrongType(key, "a number", *v);
 }
 
@@ -128,7 +203,7 @@ bool JsonFields::FloatArray(const char* key, T& out, int n) {
       Fail(fmt::format("field '{}': element {} is not a number", key, i));
       return false;
     }
-    tmp[i] = (*v)[i].get<float>();
+    tmp[i] = ToFloat(key, (*v)[i]);
   }
   out = tmp;
   return true;
@@ -159,7 +234,7 @@ void JsonFields::Field(const char* key, std::vector<float>& out) {
   std::vector<float> tmp;
   for (const auto& e : *v) {
     if (!e.is_number()) return Fail(fmt::format("field '{}': element is not a number", key));
-    tmp.push_back(e.get<float>());
+    tmp.push_back(ToFloat(key, e));
   }
   out = std::move(tmp);
 }

@@ -20,8 +20,12 @@ namespace heist {
 
 using Json = nlohmann::json;
 
-// Parses text; nullopt and `error` set when it is not JSON.
-std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+// Parses text; nullopt and `error` set when it is not JSON. A key given
+// twice in one object keeps its last value, as JSON readers do, but each
+// repeat adds "duplicate key '<path>'" to `warnings` when given, so the
+// caller can name its file.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr,
+                              std::vector<std::string>* warnings = nullptr);
 
 class JsonFields {
  public:
@@ -29,6 +33,9 @@ class JsonFields {
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
+  // Values read with a loss the caller should report, such as a number
+  // beyond float range (read as the largest float of its sign).
+  const std::vector<std::string>& warnings() const { return warnings_; }
   bool Has(const char* key) const;
   const Json* Raw(const char* key) const;
 
@@ -61,9 +68,11 @@ class JsonFields {
   void WrongType(const char* key, const char* expected, const Json& got);
   template <typename T>
   bool FloatArray(const char* key, T& out, int n);
+  float ToFloat(const char* key, const Json& v);
 
   const Json& object_;
   std::string error_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace heist

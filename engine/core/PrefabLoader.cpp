@@ -17,19 +17,39 @@
 namespace heist {
 namespace {
 
+struct ParseContext {
+  Engine& engine;
+  std::string& error;
+  std::vector<std::string>* warnings;
+};
+
+void Warn(ParseContext& ctx, std::string line) {
+  if (ctx.warnings) ctx.warnings->push_back(std::move(line));
+  else Log::Warning("{}", line);
+}
+
+// `where` names the node (and component) the fields belong to.
+void Warn(ParseContext& ctx, const std::string& where, const JsonFields& f) {
+  for (const std::string& w : f.warnings()) Warn(ctx, fmt::format("{}: {}", where, w));
+}
+
 // A key no field declares does nothing, so a typo would pass unseen; one
 // line per key names where it is.
-void WarnUnknownKeys(const Json& entry, const Component& comp, std::string_view source, const std::string& node) {
+void WarnUnknownKeys(ParseContext& ctx, const Json& entry, const Component& comp, const std::string& where) {
   const FieldList& fields = comp.declaredFields();
   for (const auto& [key, value] : entry.items()) {
     if (key == "type" || key == "enabled" || fields.Declares(key)) continue;
-    std::string where = source.empty() ? "" : fmt::format("{}: ", source);
-    Log::Warning("{}node '{}': component '{}': unknown key '{}'", where, node, comp.TypeName(), key);
+    Warn(ctx, fmt::format("{}: unknown key '{}'", where, key));
   }
 }
 
-std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::string& path, std::string_view source,
-                                  std::string& error) {
+std::unique_ptr<GameObject> Parse(ParseContext& ctx, const Json& node, const std::string& path, int depth) {
+  Engine& engine = ctx.engine;
+  std::string& error = ctx.error;
+  if (depth > PrefabLoader::kMaxDepth) {
+    error = fmt::format("node '{}': children nest deeper than {} levels", path, PrefabLoader::kMaxDepth);
+    return nullptr;
+  }
   if (!node.is_object()) {
     error = fmt::format("node '{}': expected an object, got {}", path, node.type_name());
     return nullptr;
@@ -43,7 +63,13 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
   f.Field("position", pos);
   f.Field("rotation", rot);
   f.Field("scale", scale);
+  if (name.size() > PrefabLoader::kMaxNameLength) {
+    error = fmt::format("node '{}': a name of {} bytes (at most {}) at depth {}", path, name.size(),
+                        PrefabLoader::kMaxNameLength, depth);
+    return nullptr;
+  }
   std::string here = path.empty() ? name : path + "/" + name;
+  Warn(ctx, fmt::format("node '{}'", here), f);
   if (!f.ok()) {
     error = fmt::format("node '{}': {}", here, f.error());
     return nullptr;
@@ -75,7 +101,9 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
       bool enabled = true;
       cf.Field("enabled", enabled);
       comp->LoadFields(cf);
-      WarnUnknownKeys(c, *comp, source, here);
+      const std::string where = fmt::format("node '{}': component '{}'", here, type);
+      Warn(ctx, where, cf);
+      WarnUnknownKeys(ctx, c, *comp, where);
       if (!cf.ok()) {
         error = fmt::format("node '{}': component '{}': {}", here, type, cf.error());
         return nullptr;
@@ -90,7 +118,7 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
       return nullptr;
     }
     for (const Json& k : *kids) {
-      auto child = Parse(engine, k, here, source, error);
+      auto child = Parse(ctx, k, here, depth + 1);
       if (!child) return nullptr;
       obj->transform().AdoptChild(std::move(child));
     }
@@ -101,13 +129,14 @@ std::unique_ptr<GameObject> Parse(Engine& engine, const Json& node, const std::s
 }  // namespace
 
 std::unique_ptr<GameObject> PrefabLoader::ParseNode(Engine& engine, const Json& node, std::string& error,
-                                                    std::string_view source) {
-  return Parse(engine, node, "", source, error);
+                                                   std::vector<std::string>* warnings) {
+  ParseContext ctx{engine, error, warnings};
+  return Parse(ctx, node, "", 1);
 }
 
 std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene(Engine& engine, const Json& doc,
-                                                                                 std::string& error,
-                                                                                 std::string_view source) {
+                                                                                std::string& error,
+                                                                                std::vector<std::string>* warnings) {
   const Json* roots = &doc;
   if (doc.is_object()) {
     auto it = doc.find("roots");
@@ -123,7 +152,7 @@ std::optional<std::vector<std::unique_ptr<GameObject>>> PrefabLoader::ParseScene
   }
   std::vector<std::unique_ptr<GameObject>> out;
   for (const Json& n : *roots) {
-    auto obj = ParseNode(engine, n, error, source);
+    auto obj = ParseNode(engine, n, error, warnings);
     if (!obj) return std::nullopt;
     out.push_back(std::move(obj));
   }
@@ -137,12 +166,14 @@ std::unique_ptr<GameObject> PrefabLoader::LoadFile(Engine& engine, const std::st
     Log::Error("{}: cannot read: {}", path, error);
     return nullptr;
   }
-  auto doc = ParseJson(*text, &error);
+  std::vector<std::string> warnings;
+  auto doc = ParseJson(*text, &error, &warnings);
   if (!doc) {
     Log::Error("{}: {}", path, error);
     return nullptr;
   }
-  auto obj = ParseNode(engine, *doc, error, path);
+  auto obj = ParseNode(engine, *doc, error, &warnings);
+  for (const std::string& w : warnings) Log::Warning("{}: {}", path, w);
   if (!obj) Log::Error("{}: {}", path, error);
   return obj;
 }

@@ -173,9 +173,11 @@ bool SceneManager::ReadSceneFile(const std::string& name, std::vector<std::uniqu
   std::string error;
   auto text = FileService::ReadFile(path, &error);
   std::optional<Json> doc;
-  if (text) doc = ParseJson(*text, &error);
+  std::vector<std::string> warnings;
+  if (text) doc = ParseJson(*text, &error, &warnings);
   if (doc) {
-    auto roots = PrefabLoader::ParseScene(engine_, *doc, error, path);
+    auto roots = PrefabLoader::ParseScene(engine_, *doc, error, &warnings);
+    for (const std::string& w : warnings) Log::Warning("{}: {}", path, w);
     if (roots) {
       out = std::move(*roots);
       return true;

@@ -5,10 +5,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace heist {
 namespace {
@@ -46,6 +49,43 @@ TexturePtr SurfaceToTexture(SDL_Surface* loaded_raw, std::string& error) {
 void InitImageLibrary() {
   static std::once_flag init;
   std::call_once(init, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
+// An SDL stream that appends to `out`; closing it frees only the stream.
+SDL_RWops* MemoryWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    // Only "where am I" is needed by the encoder: the stream only grows.
+    auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    return (offset == 0 && whence != RW_SEEK_SET) ? size : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+// Every byte reaches the file, or `why` tells what failed.
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& why) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return why = std::strerror(errno), false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+  const int write_errno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) return why = std::strerror(written ? errno : write_errno), false;
+  return true;
 }
 
 }  // namespace
@@ -90,8 +130,17 @@ bool SavePngTexture(const std::string& path, const Texture& texture) {
   // SDL only reads the pixels; the cast drops const for its C interface.
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels.data()), texture.width,
                                                   texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32));
-  if (!s || IMG_SavePNG(s.get(), path.c_str()) != 0) {
+  // Encoded in memory first: the image library does not check its writes,
+  // so a full disk would pass as a written file.
+  std::string png;
+  SDL_RWops* rw = MemoryWriter(png);
+  if (!s || !rw || IMG_SavePNG_RW(s.get(), rw, 1) != 0) {
     Log::Error("texture: cannot write '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  std::string why;
+  if (!WriteWhole(path, png, why)) {
+    Log::Error("texture: cannot write '{}': {}", path, why);
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "engine/render/TextRasterizer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/TextLineBreaker.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -8,11 +9,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace heist {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+// The texture side every GLES3 device supports at least is 2048; 8192 is
+// what the devices in use give, and more is never drawn.
+constexpr int kMaxTextureSide = 8192;
 
 }  // namespace
 
@@ -110,8 +116,10 @@ TexturePtr TextRasterizer::Render(const std::string& text, int pixel_size, int w
   TTF_SetFontWrappedAlign(font, align == TextLineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                 : align == TextLineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_LEFT);
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      static_cast<Uint32>(wrap_width));
+  // Lines are broken here and the font engine only breaks at '\n': its own
+  // wrapping re-measures a growing line per word, quadratic in its length.
+  const std::string laid = LayOut(font, text, wrap_width);
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, laid.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   SDL_FreeSurface(drawn);
   if (!rgba) {
@@ -130,6 +138,29 @@ TexturePtr TextRasterizer::Render(const std::string& text, int pixel_size, int w
   SDL_FreeSurface(rgba);
   cache_[key] = {tex, frame_};
   return tex;
+}
+
+std::string TextRasterizer::LayOut(TTF_Font* font, const std::string& text, int wrap_width) {
+  auto measure = [font](std::string_view piece) {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, std::string(piece).c_str(), &w, &h) == 0 ? w : 0;
+  };
+  std::vector<std::string> lines = TextLineBreaker::Wrap(text, wrap_width, measure);
+  // A texture taller than the GPU takes cannot be drawn, and its pixels
+  // would cost hundreds of megabytes before that.
+  const size_t max_lines = static_cast<size_t>(std::max(1, kMaxTextureSide / std::max(1, TTF_FontLineSkip(font))));
+  if (lines.size() > max_lines) {
+    Log::Warning("text: \"{}...\" lays out as {} lines; only the first {} are drawn", text.substr(0, 32),
+                 lines.size(), max_lines);
+    lines.resize(max_lines);
+  }
+  std::string out;
+  out.reserve(text.size() + lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += '\n';
+    out += lines[i];
+  }
+  return out;
 }
 
 void TextRasterizer::EndFrame(int max_idle) {

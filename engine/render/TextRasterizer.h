@@ -37,7 +37,9 @@ class TextRasterizer {
   // False (with one log line, the first time) when no font can be used.
   bool available();
   // `text` at `pixel_size`; lines break at '\n' and, when wrap_width > 0,
-  // before they pass wrap_width pixels. None for empty text or no font.
+  // before they pass wrap_width pixels, in time linear in the text. A text
+  // of more lines than a texture's height holds is cut there, with one
+  // warning. None for empty text or no font.
   TexturePtr Render(const std::string& text, int pixel_size, int wrap_width = 0,
                     TextLineAlign align = TextLineAlign::Left);
 
@@ -49,6 +51,9 @@ class TextRasterizer {
 
  private:
   TTF_Font* FontFor(int pixel_size);
+  // `text` with a '\n' at each line break (see TextLineBreaker), cut to the
+  // lines a texture can hold with one warning.
+  static std::string LayOut(TTF_Font* font, const std::string& text, int wrap_width);
 
   using Key = std::tuple<std::string, int, int, int>;
   struct Entry {

@@ -7,8 +7,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <mutex>
+#include <vector>
 
 namespace heist {
 
@@ -66,6 +69,11 @@ int GameStageConfig::ReadIndexFile(const char* name) {
   auto value = ParseIndex(*text);
   if (!value) {
     Log::Warning("{}: saved progress is not a decimal integer; treated as absent", path);
+    return -1;
+  }
+  if (*value > kMaxStageIndex) {
+    Log::Warning("{}: saved progress {} is beyond any reachable stage ({}); the file is damaged, treated as absent",
+                 path, *value, kMaxStageIndex);
     return -1;
   }
   return *value;
@@ -133,13 +141,33 @@ std::string GameStageConfig::ConvIndex2Id(int index) {
   if (index < n) return stage_id_list[index];
   // Re-seeded on every call, so the answer depends on the index alone. Each
   // draw moves b by 1..n-4 modulo n-3: never the same entry twice in a row.
-  VRandom rnd(rnd_seed);
-  int b = 0;
-  for (int64_t i = 0, draws = int64_t{index} + 1; i < draws; ++i) {
-    int r = rnd.Range(0, n - 5);
-    b = (b + r + 1) % (n - 3);
+  // The walk costs one draw per stage; past the bound (which saved progress
+  // never passes) the answer stays that of the bound instead of a freeze.
+  // Points of the walk are kept every kWalkStride draws, so a far index
+  // costs its full walk once and at most a stride of draws after that.
+  constexpr int64_t kWalkStride = 4096;
+  struct WalkPoint {
+    VRandom rnd;
+    int b;
+  };
+  static std::mutex mutex;
+  static std::vector<WalkPoint> points;
+  auto step = [](WalkPoint& p) {
+    int r = p.rnd.Range(0, n - 5);
+    p.b = (p.b + r + 1) % (n - 3);
+  };
+  const int64_t draws = int64_t{std::min(index, kMaxStageIndex)} + 1;
+  std::lock_guard lock(mutex);
+  if (points.empty()) points.push_back({VRandom(rnd_seed), 0});
+  const auto kept = static_cast<size_t>(draws / kWalkStride);
+  while (points.size() <= kept) {
+    WalkPoint next = points.back();
+    for (int64_t i = 0; i < kWalkStride; ++i) step(next);
+    points.push_back(next);
   }
-  return stage_id_list[b + 2];
+  WalkPoint p = points[kept];
+  for (int64_t i = static_cast<int64_t>(kept) * kWalkStride; i < draws; ++i) step(p);
+  return stage_id_list[p.b + 2];
 }
 
 int GameStageConfig::ConvStatgeIndex(std::string_view id) {

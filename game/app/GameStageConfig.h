@@ -7,8 +7,9 @@
 // Saved progress lives in small text files in the persistent data
 // directory ("stageindex", "laststageindex", "lastcompleteindex",
 // "dataversion"). A file that is missing, unreadable or empty counts as
-// absent; so does one whose text is not a plain decimal integer (logged once
-// per read, naming the file): bad saved data never stops the game.
+// absent; so does one whose text is not a plain decimal integer or is an
+// index beyond kMaxStageIndex (logged once per read, naming the file): bad
+// saved data never stops the game.
 #include "engine/core/Component.h"
 #include "game/collision/WallCollision.h"
 
@@ -28,6 +29,9 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
   enum class WALL_MODE : int32_t { NONE = 0, DEFAULT = 1, LIGHT = 2, NEW = 3, NEW2 = 4 };
 
   static constexpr int kStageCount = 100;
+  // No player clears a million stages; a saved index past this is damage,
+  // and the continuation walk would take seconds per call.
+  static constexpr int kMaxStageIndex = 1000000;
   static constexpr int32_t rnd_seed = 1193;
   static constexpr const char* kStageDataVersion = "202005222117";
   static const std::array<const char*, kStageCount> stage_id_list;
@@ -64,7 +68,8 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
 
   // Pure: the same index gives the same identifier on every call. Past the
   // list, a seeded walk over entries 2..98 (never a tutorial stage, never
-  // the last entry, never the identifier of the index before).
+  // the last entry, never the identifier of the index before); an index
+  // past kMaxStageIndex answers as kMaxStageIndex. Thread-safe.
   static std::string ConvIndex2Id(int index);
   // Position of the first entry equal to `id`, -1 if none.
   static int ConvStatgeIndex(std::string_view id);

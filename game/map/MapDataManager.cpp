@@ -86,6 +86,7 @@ std::optional<MapDataManager::MAPDATA_LIST> MapDataManager::ParseMapDataList(con
   const Json* entries = root.Raw("mapdata");
   if (!entries) return list;
   if (!entries->is_array()) return fail("'mapdata' is not a list");
+  std::map<std::string, size_t> seen;  // mapname -> first entry
   for (size_t i = 0; i < entries->size(); ++i) {
     const Json& e = (*entries)[i];
     if (!e.is_object()) return fail(fmt::format("mapdata[{}] is not an object", i));
@@ -94,6 +95,10 @@ std::optional<MapDataManager::MAPDATA_LIST> MapDataManager::ParseMapDataList(con
     f.Field("mapname", entry.mapname);
     f.Field("data", entry.data);
     if (!f.ok()) return fail(fmt::format("mapdata[{}]: {}", i, f.error()));
+    // With two entries of one name, which one a stage gets would be an
+    // accident of order.
+    if (auto [it, fresh] = seen.emplace(entry.mapname, i); !fresh)
+      return fail(fmt::format("mapname '{}' is given twice (mapdata[{}] and mapdata[{}])", entry.mapname, it->second, i));
     list.mapdata.push_back(std::move(entry));
   }
   return list;
@@ -105,11 +110,18 @@ std::optional<MapDataManager::FLOORDATA> MapDataManager::CreateFloorData(const s
     if (error) *error = std::move(message);
     return std::nullopt;
   };
+  if (csv_ar.size() > static_cast<size_t>(kMaxSide))
+    return fail(fmt::format("the map has {} rows, at most {} are allowed", csv_ar.size(), kMaxSide));
   FLOORDATA floor;
   for (size_t ih = 0; ih < csv_ar.size(); ++ih) {
     std::vector<int32_t> row;
     std::string_view rest = csv_ar[ih];
+    // An empty field reads as a wall, but a whole empty row is a slip of
+    // the editor, not a one-cell wall.
+    if (Trim(rest).empty()) return fail(fmt::format("row {} is empty", ih));
     while (true) {
+      if (row.size() >= static_cast<size_t>(kMaxSide))
+        return fail(fmt::format("row {} has more than {} cells", ih, kMaxSide));
       size_t comma = rest.find(',');
       std::string_view field = rest.substr(0, comma);
       auto v = ParseCell(field);
@@ -128,6 +140,24 @@ std::optional<MapDataManager::FLOORDATA> MapDataManager::CreateFloorData(const s
     if (static_cast<int32_t>(floor.data[ih].size()) < floor.w)
       return fail(fmt::format("row {} has {} cells, the map is {} wide", ih, floor.data[ih].size(), floor.w));
   return floor;
+}
+
+bool MapDataManager::CheckPlayable(const FLOORDATA& floor, std::string* error) {
+  bool any_cell = false, start = false;
+  for (const auto& row : floor.data)
+    for (int32_t code : row) {
+      any_cell = any_cell || code >= 0;
+      start = start || code == 2;
+    }
+  if (!any_cell) {
+    if (error) *error = "every cell of the map is void";
+    return false;
+  }
+  if (!start) {
+    if (error) *error = "the map has no start cell (code 2)";
+    return false;
+  }
+  return true;
 }
 
 MapDataManager::FLOORPLAN MapDataManager::PlanFloor(const FLOORDATA& floor) {
@@ -230,6 +260,7 @@ bool MapDataManager::CreateData(const std::string& mapname, const std::string& a
   if (!entry) return fail("no map of that name in the map data");
   auto floor = CreateFloorData(entry->data, &error);
   if (!floor) return fail(error);
+  if (!CheckPlayable(*floor, &error)) return fail(error);
   if (!CreateFloor(*floor, mapname)) return false;
   state = STATE::READY;
   current_floor_data = std::move(*floor);

@@ -18,8 +18,10 @@
 //
 // Failures are reported by return value and state, with one log line
 // "map <name>: <fault>": a missing map data asset, no entry of that name, a
-// field that is not an integer, a row shorter than the widest one, a grid
-// without rows or a missing piece template. Everything is checked before the
+// field that is not an integer, a row shorter than the widest one, an empty
+// row, a grid without rows or beyond kMaxSide cells a side, a grid of void
+// cells only or without a start cell, a mapname given twice in the map data
+// or a missing piece template. Everything is checked before the
 // first piece is placed, so a failed build leaves no pieces, state stays
 // NONE and current_floor_data stays empty.
 #include "engine/core/Component.h"
@@ -76,12 +78,20 @@ class MapDataManager : public ComponentOf<MapDataManager> {
     glm::vec3 center_pos{0.0f};
   };
 
-  // Maps the map data text; none and `error` set when it is not that format.
+  // Maps the map data text; none and `error` set when it is not that format
+  // or a mapname is given twice.
   static std::optional<MAPDATA_LIST> ParseMapDataList(const std::string& text, std::string* error = nullptr);
   // The CSV rows as a grid; none and `error` set on a field that is not a
-  // 32-bit integer, a row shorter than the widest or no rows at all.
+  // 32-bit integer, a row shorter than the widest, an empty row, no rows at
+  // all or more than kMaxSide rows or columns.
   static std::optional<FLOORDATA> CreateFloorData(const std::vector<std::string>& csv_ar,
                                                   std::string* error = nullptr);
+  // False and `error` set when a grid cannot be played: every cell void or
+  // no start cell.
+  static bool CheckPlayable(const FLOORDATA& floor, std::string* error = nullptr);
+  // Rows and columns a grid may hold; larger grids are refused before they
+  // are read, as their build time and memory grow with the area.
+  static constexpr int32_t kMaxSide = 256;
   // The pieces, start and centre of a grid, without touching any object.
   static FLOORPLAN PlanFloor(const FLOORDATA& floor);
 

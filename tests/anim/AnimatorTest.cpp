@@ -449,6 +449,15 @@ TEST_F(AnimatorAssetTest, TheAssetLoaderKnowsControllerFiles) {
   EXPECT_GE(value->value->FindState("lifting"), 0);
 }
 
+TEST_F(AnimatorAssetTest, RepeatedKeysInAControllerFileAreWarnedWithTheFile) {
+  std::string text = kLift;
+  text.insert(text.find('{') + 1, R"("name": "first", "name": "second", )");
+  Write("anim/twice.anim.json", text);
+  LogCapture logs;
+  ASSERT_TRUE(AnimatorController::LoadAsset(dir.string(), "anim/twice"));
+  EXPECT_EQ(logs.Count("twice.anim.json: duplicate key '/name'"), 1);
+}
+
 TEST_F(AnimatorAssetTest, MissingBadOrEscapingControllerLogsOneLineAndStaysIdle) {
   Write("anim/broken.anim.json", R"({"states": [)");
   struct Case {

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/app/GameStageConfig.h"
+#include "game/app/VRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -123,6 +125,26 @@ TEST_F(ProgressTest, ProgressThatIsNotADecimalIntegerCountsAsAbsent) {
   EXPECT_EQ(c.LoadLastPlayStage(), -1);
 }
 
+// An index no player reaches is damage; reading it must not start the
+// continuation walk, which draws once per stage.
+TEST_F(ProgressTest, ProgressBeyondAnyReachableStageCountsAsDamaged) {
+  for (const char* text : {"1000001", "2147483646", "2147483647"}) {
+    SCOPED_TRACE(text);
+    Write("dataversion", "202005222117");
+    Write("stageindex", text);
+    LogCapture log;
+    GameStageConfig& c = Launch();
+    EXPECT_EQ(c.stage_index, 0);
+    EXPECT_EQ(c.stage_id, "001");
+    EXPECT_EQ(log.Count("stageindex: saved progress " + std::string(text) + " is beyond any reachable stage"), 1);
+  }
+  Write("stageindex", "1000000");
+  GameStageConfig& c = New();
+  c.LoadStage();
+  EXPECT_EQ(c.stage_index, 1000000);
+  EXPECT_EQ(c.stage_id, GameStageConfig::ConvIndex2Id(1000000));
+}
+
 TEST_F(ProgressTest, MissingFileLogsTheReadFailure) {
   LogCapture log;
   GameStageConfig& c = New();
@@ -188,6 +210,25 @@ TEST(StageIdTest, ContinuationIsPureAvoidsTutorialsAndLastAndNeverRepeats) {
   Random::State s = Random::GetState();
   GameStageConfig::ConvIndex2Id(300);
   EXPECT_EQ(Random::GetState(), s);
+}
+
+// The kept points of the walk must not change where it leads: compare with
+// one plain walk, across stride edges and in any order of calls.
+TEST(StageIdTest, FarIndicesFollowThePlainWalkAndStopAtTheBound) {
+  const int n = GameStageConfig::kStageCount;
+  VRandom rnd(GameStageConfig::rnd_seed);
+  int b = 0;
+  std::map<int, std::string> expected;
+  const std::set<int> probes = {100, 4094, 4095, 4096, 4097, 8191, 8192, 12345, 1000000};
+  for (int i = 0; i <= 1000000; ++i) {
+    int r = rnd.Range(0, n - 5);
+    b = (b + r + 1) % (n - 3);
+    if (probes.count(i)) expected[i] = GameStageConfig::stage_id_list[b + 2];
+  }
+  for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+    EXPECT_EQ(GameStageConfig::ConvIndex2Id(it->first), it->second) << it->first;
+  for (const auto& [index, id] : expected) EXPECT_EQ(GameStageConfig::ConvIndex2Id(index), id) << index;
+  EXPECT_EQ(GameStageConfig::ConvIndex2Id(2147483647), expected[1000000]);
 }
 
 TEST(StageIdTest, ParseIndexAcceptsOnlyPlainDecimal) {

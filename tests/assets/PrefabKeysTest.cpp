@@ -84,9 +84,11 @@ TEST(PrefabKeysTest, PackagedAssetsHaveNoUnknownKeys) {
     ASSERT_TRUE(text) << entry.path() << ": " << error;
     auto doc = ParseJson(*text, &error);
     ASSERT_TRUE(doc) << entry.path() << ": " << error;
-    bool loaded = prefab ? PrefabLoader::ParseNode(engine, *doc, error, entry.path().string()) != nullptr
-                         : PrefabLoader::ParseScene(engine, *doc, error, entry.path().string()).has_value();
+    std::vector<std::string> warnings;
+    bool loaded = prefab ? PrefabLoader::ParseNode(engine, *doc, error, &warnings) != nullptr
+                         : PrefabLoader::ParseScene(engine, *doc, error, &warnings).has_value();
     EXPECT_TRUE(loaded) << entry.path() << ": " << error;
+    for (const std::string& w : warnings) ADD_FAILURE() << entry.path() << ": " << w;
   }
   EXPECT_GT(files, 40) << "the packaged prefabs were not found under " << engine.application().assetRoot();
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kUnknown), std::string::npos) << line;

@@ -56,13 +56,27 @@ TEST_F(CliTest, BadCommandLinesExitWithStatusTwo) {
       "--screen 100",
       "--input " + (dir / "missing.txt").string(),
       "--input " + (dir / "bad.txt").string(),
+      "--input /dev/zero",
+      "--input /dev/full",
+      "--input " + dir.string(),
       "--scene NoSuchScene",
+      "--dt nan",
+      "--dt inf",
+      "--dt 0",
+      "--remote-host ftp://example.org",
+      "--remote-host relative/folder",
+      "--remote-host 'http:/one-slash'",
   };
   for (const auto& args : cases) {
     RunResult r = Heist(Common() + " --frames 1 " + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_FALSE(r.output.empty()) << args;
   }
+  RunResult folder = Heist(Common() + " --input " + dir.string());
+  EXPECT_NE(folder.output.find(dir.string() + ": cannot read: not a regular file"), std::string::npos)
+      << folder.output;
+  RunResult host = Heist(Common() + " --remote-host ftp://example.org");
+  EXPECT_NE(host.output.find("--remote-host must be an http, https or file URL"), std::string::npos) << host.output;
   RunResult bad = Heist(Common() + " --input " + (dir / "bad.txt").string());
   EXPECT_NE(bad.output.find("bad.txt: line 1: touch action must be down, move or up"), std::string::npos)
       << bad.output;

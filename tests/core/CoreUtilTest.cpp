@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -74,6 +75,48 @@ TEST(JsonFieldsTest, ParseReportsWhereTextIsNotJson) {
   EXPECT_FALSE(ParseJson("{\"a\": ", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(ParseJson("{\"a\": 1}", &error));
+}
+
+// Values read with a loss are kept readable but named, so the caller can
+// report them with its file.
+TEST(JsonFieldsTest, NumbersBeyondFloatRangeAreWarnedAndKeptFinite) {
+  auto doc = ParseJson(R"({"speed": 1e39, "pos": [0, -1e300, 2], "list": [3.5e38], "fine": 3.4e38, "d": 1e39})");
+  JsonFields f(*doc);
+  float speed = 0, fine = 0;
+  glm::vec3 pos{0.0f};
+  std::vector<float> list;
+  double d = 0;
+  f.Field("speed", speed);
+  f.Field("pos", pos);
+  f.Field("list", list);
+  f.Field("fine", fine);
+  f.Field("d", d);
+  EXPECT_TRUE(f.ok()) << f.error();
+  EXPECT_EQ(speed, std::numeric_limits<float>::max());
+  EXPECT_EQ(pos.y, -std::numeric_limits<float>::max());
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0], std::numeric_limits<float>::max());
+  EXPECT_EQ(d, 1e39);  // a double field holds it
+  ASSERT_EQ(f.warnings().size(), 3u);
+  EXPECT_NE(f.warnings()[0].find("field 'speed': 1e+39 is beyond float range"), std::string::npos)
+      << f.warnings()[0];
+  EXPECT_NE(f.warnings()[1].find("field 'pos'"), std::string::npos) << f.warnings()[1];
+  EXPECT_NE(f.warnings()[2].find("field 'list'"), std::string::npos) << f.warnings()[2];
+}
+
+TEST(JsonFieldsTest, DuplicateKeysKeepTheLastAndAreNamedByPath) {
+  std::vector<std::string> warnings;
+  auto doc = ParseJson(R"({"a": 1, "b": [{"x": 1}, {"y": [0, {"x": 1, "x": 2}], "y": 3}], "a": 2})", nullptr,
+                       &warnings);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ((*doc)["a"], 2);
+  EXPECT_EQ((*doc)["b"][1]["y"], 3);
+  EXPECT_EQ(warnings, (std::vector<std::string>{"duplicate key '/b/1/y/1/x'", "duplicate key '/b/1/y'",
+                                                "duplicate key '/a'"}));
+  warnings.clear();
+  EXPECT_TRUE(ParseJson(R"({"a": {"k": 1}, "b": {"k": 2}, "c": [{"k": 1}, {"k": 2}]})", nullptr, &warnings));
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_FALSE(ParseJson(R"({"a": 1, "a": )", nullptr, &warnings));
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {

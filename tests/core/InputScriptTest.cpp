@@ -89,6 +89,17 @@ TEST(InputScriptTest, FaultsNameTheLine) {
       {"1 mouse down 7 1 1", "mouse button"},
       {"1 joystick left", "unknown device 'joystick'"},
       {"1 key down space extra", "unexpected 'extra'"},
+      // Every line kind is as strict as the others: a word is read whole.
+      {"1 touch down 1 2 0 junk", "unexpected 'junk'"},
+      {"1 touch down 1 2 x", "finger 'x'"},
+      {"1 touch down 1 2 2147483648", "finger '2147483648'"},
+      {"1 touch down 1 2abc", "touch needs x and y"},
+      {"1 touch move 1 nan", "touch needs x and y"},
+      {"1 touch up 1e39 2", "touch needs x and y"},
+      {"1 mouse move 1 2 3", "unexpected '3'"},
+      {"1 mouse up 0x 1 1", "mouse button"},
+      {"1 focus in now", "unexpected 'now'"},
+      {"2x key down space", "expected a frame number"},
   };
   for (const auto& [text, fragment] : cases) {
     std::string error;
@@ -98,6 +109,34 @@ TEST(InputScriptTest, FaultsNameTheLine) {
   std::string error;
   EXPECT_FALSE(InputScript::Load("/nonexistent/dir/input.txt", error));
   EXPECT_NE(error.find("/nonexistent/dir/input.txt"), std::string::npos);
+}
+
+TEST(InputScriptTest, FingerIdsKeepTheirFullRange) {
+  std::string error;
+  auto s = InputScript::Parse("1 touch down 1 2 -5\n1 touch down 3 4 2147483647\n", error);
+  ASSERT_TRUE(s) << error;
+  Input in;
+  s->Apply(1, in);
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).fingerId, -5);
+  EXPECT_EQ(in.GetTouch(1).fingerId, 2147483647);
+}
+
+// Found by fuzzing: a line of other white space read a missing first word.
+TEST(InputScriptTest, LinesOfAnyWhiteSpaceAreBlank) {
+  std::string error;
+  auto s = InputScript::Parse("\f\n\v \n1 key down space\f\n", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->lastFrame(), 1);
+}
+
+// Devices that never end and folders are refused before any read.
+TEST(InputScriptTest, LoadRefusesWhatIsNotARegularFile) {
+  for (const char* path : {"/dev/zero", "/dev/full", "/tmp"}) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(path, error)) << path;
+    EXPECT_NE(error.find(std::string(path) + ": cannot read: not a regular file"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include "engine/core/Scene.h"
 
 #include <glm/gtc/epsilon.hpp>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace heist {
@@ -135,6 +139,44 @@ TEST(PrefabLoaderTest, FaultsNameTheNode) {
     EXPECT_EQ(obj, nullptr) << c.json;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
   }
+}
+
+// `depth` nodes, each the only child of the one before.
+std::string Chain(int depth, const std::string& name = "n") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"name\": \"" + name + "\"" + (i + 1 < depth ? ", \"children\": [" : "");
+  text += "}";
+  for (int i = 0; i + 1 < depth; ++i) text += "]}";
+  return text;
+}
+
+TEST(PrefabLoaderTest, NestingAndNameLengthAreBounded) {
+  Engine engine;
+  std::string error;
+  EXPECT_TRUE(PrefabLoader::ParseNode(engine, *ParseJson(Chain(PrefabLoader::kMaxDepth)), error)) << error;
+  // Deep enough to overflow the stack of a sanitizer build without the limit.
+  for (int depth : {PrefabLoader::kMaxDepth + 1, 20000}) {
+    EXPECT_FALSE(PrefabLoader::ParseNode(engine, *ParseJson(Chain(depth)), error));
+    EXPECT_NE(error.find("children nest deeper than 256 levels"), std::string::npos) << error.substr(0, 200);
+    EXPECT_EQ(error.find("node 'n/n/n/"), 0u) << error.substr(0, 200);
+  }
+  EXPECT_TRUE(PrefabLoader::ParseNode(engine, *ParseJson(Chain(2, std::string(256, 'a'))), error)) << error;
+  EXPECT_FALSE(PrefabLoader::ParseNode(engine, *ParseJson(Chain(3, std::string(257, 'a'))), error));
+  EXPECT_NE(error.find("a name of 257 bytes (at most 256) at depth 1"), std::string::npos) << error;
+}
+
+TEST(PrefabLoaderTest, LossyValuesAndRepeatedKeysAreLoggedWithTheFile) {
+  std::string path = ::testing::TempDir() + "heist_lossy_" + std::to_string(::getpid()) + ".prefab.json";
+  std::ofstream(path) << R"({"name": "A", "children": [{"name": "B", "name": "C", "position": [1e39, 0, 0]}]})";
+  Engine engine;
+  LogCapture log;
+  auto obj = PrefabLoader::LoadFile(engine, path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(obj);
+  EXPECT_TRUE(obj->transform().Find("C"));
+  EXPECT_EQ(log.Count(path + ": duplicate key '/children/0/name'"), 1);
+  EXPECT_EQ(log.Count(path + ": node 'A/C': field 'position': 1e+39 is beyond float range"), 1);
+  EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ TEST(CsvTest, FieldsRowsAndWidth) {
       {{"1,,1"}, {{1, 0, 1}}},                       // an empty field is a wall
       {{"1,1,"}, {{1, 1, 0}}},                       // so is a trailing comma
       {{" 2 ,\t-1, +3 "}, {{2, -1, 3}}},             // trimmed, signed
-      {{""}, {{0}}},                                 // one empty field
       {{"2147483647,-2147483648"}, {{2147483647, -2147483648}}},
       {{"0,1", "1,0"}, {{0, 1}, {1, 0}}},
   };
@@ -79,6 +78,10 @@ TEST(CsvTest, FaultsAreReportedNotGuessed) {
       {{"1 1"}, "is not an integer"},
       {{"1,1,1", "1,1"}, "row 1 has 2 cells, the map is 3 wide"},
       {{}, "the map has no rows"},
+      {{""}, "row 0 is empty"},  // not one wall cell
+      {{"1,1", " "}, "row 1 is empty"},
+      {std::vector<std::string>(257, "0"), "the map has 257 rows, at most 256 are allowed"},
+      {{"0", std::string(256 * 2, ',')}, "row 1 has more than 256 cells"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -101,6 +104,15 @@ TEST(CsvTest, MapDataListFormat) {
   EXPECT_FALSE(MapDataManager::ParseMapDataList("{\"mapdata\": 3}", &error));
   EXPECT_FALSE(MapDataManager::ParseMapDataList(R"({"mapdata":[{"data":[1,2]}]})", &error));
   EXPECT_FALSE(MapDataManager::ParseMapDataList("not json", &error));
+}
+
+TEST(CsvTest, TheLargestGridIsRead) {
+  std::string row = "0";
+  for (int i = 1; i < MapDataManager::kMaxSide; ++i) row += ",1";
+  auto f = MapDataManager::CreateFloorData(std::vector<std::string>(MapDataManager::kMaxSide, row));
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->w, 256);
+  EXPECT_EQ(f->h, 256);
 }
 
 TEST(PlanTest, AllWallsAreSolidBlocksPlusTheFrontEdge) {

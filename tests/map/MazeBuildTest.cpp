@@ -118,7 +118,7 @@ TEST_F(MazeBuildTest, PiecesStandWhereTheirCellsAreTurnedAsPlanned) {
 
 TEST_F(MazeBuildTest, FloorPlaneCoversTheInteriorCells) {
   std::string rows;
-  for (int i = 0; i < 8; ++i) rows += std::string(i ? "," : "") + "\"0,1,1,1,1,1,1,1,1,0\"";
+  for (int i = 0; i < 8; ++i) rows += std::string(i ? "," : "") + (i == 3 ? "\"0,1,1,1,2,1,1,1,1,0\"" : "\"0,1,1,1,1,1,1,1,1,0\"");
   PutMapText("{\"mapdata\":[{\"mapname\":\"ten\",\"data\":[" + rows + "]}]}");
   ASSERT_TRUE(map->CreateMap("ten"));
   EXPECT_EQ(data->CenterPos(), glm::vec3(4.5f, 0.0f, -3.5f));
@@ -157,6 +157,13 @@ TEST_F(MazeBuildTest, FailedBuildLeavesNothingBehind) {
        "map s: row 1 has 2 cells, the map is 3 wide"},
       {R"({"mapdata":[{"mapname":"e","data":[]}]})", "e", nullptr, "map e: the map has no rows"},
       {R"({"mapdata":"nope"})", "n", nullptr, "map n: 'mapdata' is not a list"},
+      {R"({"mapdata":[{"mapname":"w","data":["0,0","0,1"]}]})", "w", nullptr,
+       "map w: the map has no start cell (code 2)"},
+      {R"({"mapdata":[{"mapname":"v","data":["-1,-1","-1,-2"]}]})", "v", nullptr,
+       "map v: every cell of the map is void"},
+      {R"({"mapdata":[{"mapname":"r","data":["0,0,0","","0,2,0"]}]})", "r", nullptr, "map r: row 1 is empty"},
+      {R"({"mapdata":[{"mapname":"d","data":["0,2,0"]},{"mapname":"d","data":["0,2,0"]}]})", "d", nullptr,
+       "map d: mapname 'd' is given twice (mapdata[0] and mapdata[1])"},
       {nullptr, "X003", "w0003", "map X003: wall piece template 'w0003' in group 'mapparts_0001' is not loaded"},
       {nullptr, "001", "0001", "map 001: map data asset '0001' in group 'mapdata' is not loaded"},
   };
@@ -213,16 +220,6 @@ TEST_F(MazeBuildTest, ClearDataEmptiesEveryPartOfTheMap) {
   EXPECT_EQ(data->StartPos(), glm::vec3(0.0f));
   EXPECT_EQ(data->CenterPos(), glm::vec3(0.0f));
   EXPECT_EQ(Wall()->childCount(), 0);
-}
-
-TEST_F(MazeBuildTest, MapWithoutStartKeepsThePreviousStart) {
-  ASSERT_TRUE(map->CreateMap("001"));
-  glm::vec3 s = data->StartPos();
-  TearDownStage();
-  PutMapText(R"({"mapdata":[{"mapname":"walls","data":["0,0","0,0"]}]})");
-  ASSERT_TRUE(map->CreateMap("walls"));
-  EXPECT_EQ(data->StartPos(), s);
-  EXPECT_EQ(Wall()->childCount(), 4 + 2);  // solid blocks and the front edge
 }
 
 }  // namespace

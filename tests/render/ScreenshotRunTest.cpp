@@ -124,6 +124,14 @@ TEST_F(ScreenshotRunTest, ScreenshotFrameNeverReachedIsReported) {
   EXPECT_FALSE(fs::exists(png));
 }
 
+// Every write to /dev/full fails; the run must say so, not claim the file.
+TEST_F(ScreenshotRunTest, FailedScreenshotWriteIsReported) {
+  RunResult r = Heist("--headless --frames 3 --screen 64x64 --assets " + dir_.string() +
+                      " --scene RenderCheck --screenshot /dev/full --screenshot-frame 2");
+  EXPECT_EQ(r.output.find("screenshot: wrote /dev/full"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("cannot write '/dev/full'"), std::string::npos) << r.output;
+}
+
 TEST_F(ScreenshotRunTest, DemoSceneDrawsItsUiAndItsButtonClicks) {
   std::string png = (dir_ / "demo.png").string(), script = (dir_ / "click.txt").string();
   // The button sits at the bottom centre of a 1080 x 1920 screen.

@@ -1,6 +1,7 @@
 // Texts through the system font, and the UI drawn over the scene.
 #include "RenderFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/image/PngTexture.h"
 #include "engine/render/TextRasterizer.h"
 
@@ -56,6 +57,22 @@ TEST(TextRasterizerTest, WrappingMakesMoreLinesAndIdleStringsAreDropped) {
   EXPECT_EQ(text.cachedCount(), 4u);
   for (int i = 0; i < 3; ++i) text.EndFrame(2);
   EXPECT_EQ(text.cachedCount(), 0u);
+}
+
+// A text longer than a texture can hold is cut at the texture's height
+// with one warning, instead of a surface of hundreds of megabytes.
+TEST(TextRasterizerTest, AnOverlongWrappedTextIsCutWithOneWarning) {
+  std::string words;
+  for (int i = 0; i < 16000; ++i) words += i ? " treasure" : "treasure";
+  TextRasterizer text;
+  heist::LogCapture log;
+  TexturePtr t = text.Render(words, 24, 600);
+  ASSERT_TRUE(t);
+  EXPECT_LE(t->width, 600);
+  EXPECT_LE(t->height, 8192);
+  EXPECT_GT(t->height, 4096);
+  EXPECT_EQ(log.Count("text: \"treasure treasure"), 1) << (log.Lines().empty() ? "" : log.Lines()[0]);
+  EXPECT_TRUE(log.Contains("lines; only the first"));
 }
 
 TEST(TextRasterizerTest, AScalingTextKeepsOnlyAFewFontSizesOpen) {
