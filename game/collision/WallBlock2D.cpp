@@ -188,6 +188,9 @@ std::vector<std::array<int, 2>> WallBlock2D::LIMIT_LINE::ToIntPosList(const LIMI
                             .Clip(sx - kListSpan, sx + kListSpan, sy - kListSpan, sy + kListSpan);
   std::vector<Cell> cells;
   Walk::Sweep(line, box, [&](int32_t x, int32_t y) { cells.push_back({Dist2(x, y, sx, sy), x, y}); });
+  // The sweeps evaluate the line at cell borders; for a start exactly on a
+  // corner that can round into the neighbour and leave the start cell out.
+  cells.push_back({0, sx, sy});
   std::sort(cells.begin(), cells.end());
   cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
   std::vector<std::array<int, 2>> out;
@@ -240,18 +243,16 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
     // the full walk below goes on to the next one.
   }
 
-  // The full walk: every blocked cell in listing order, after dropping the
-  // listing's first cell whether blocked or not.
-  Cell first;
-  bool listed = false;
+  // The full walk: every blocked cell in listing order except the start
+  // cell, whether blocked or not. The start cell is dropped by its own
+  // coordinates, not as the nearest cell the sweeps listed: a start on a
+  // corner can round out of the sweeps, and the nearest listed cell would
+  // then be a neighbour the segment really crosses.
+  const Cell first{0, sx, sy};
   scratch_.clear();
   Walk::Sweep(line, box, [&](int32_t x, int32_t y) {
-    const Cell c{Dist2(x, y, sx, sy), x, y};
-    if (!listed || c < first) first = c;
-    listed = true;
-    if (Blocked(x, y)) scratch_.push_back(c);
+    if (Blocked(x, y)) scratch_.push_back({Dist2(x, y, sx, sy), x, y});
   });
-  if (!listed) return std::nullopt;
   // Nearest first; the first one tried nearly always has a border point, so
   // picking minima beats sorting.
   while (true) {

@@ -62,9 +62,28 @@ TEST(WallBlock2DTest, ToIntPosListIsNearestFirstAndHoldsCornerCells) {
   // Walking toward the origin orders from the start cell, not from (0, 0).
   EXPECT_EQ(LIMIT_LINE::ToIntPosList({{0.5f, 3.5f}, {0.5f, 0.5f}}), (Cells{{0, 3}, {0, 2}, {0, 1}, {0, 0}}));
 
-  // A point lists nothing unless its cell is on row or column 0.
-  EXPECT_TRUE(LIMIT_LINE::ToIntPosList({{2.5f, 3.5f}, {2.5f, 3.5f}}).empty());
+  // A point's one cell is its own, wherever it lies.
+  EXPECT_EQ(LIMIT_LINE::ToIntPosList({{2.5f, 3.5f}, {2.5f, 3.5f}}), (Cells{{2, 3}}));
   EXPECT_EQ(LIMIT_LINE::ToIntPosList({{2.5f, 0.5f}, {2.5f, 0.5f}}), (Cells{{2, 0}}));
+}
+
+// A start exactly on a cell corner: the line's value at the start column's
+// border rounds below the corner, so the sweeps alone leave the start cell
+// out. It must still be the one cell dropped, and the blocked neighbour the
+// segment enters at once must stop it.
+TEST(WallBlock2DTest, AStartOnACornerIsStillTheCellDropped) {
+  const glm::vec2 p1(44.0f, 44.0f), p2(12.5229931f, 61.2882309f);
+  const Cells cells = LIMIT_LINE::ToIntPosList({p1, p2});
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells.front(), (std::array<int, 2>{44, 44}));
+
+  WallBlock2D grid;
+  grid.Create(64, 64);
+  grid.Set(43, 44, true);
+  const auto hit = grid.CheckHit(p1, p2);
+  ASSERT_TRUE(hit) << "the segment crosses blocked cell (43, 44) first";
+  EXPECT_NEAR(hit->hit_pos.x, 44.0f, 1e-3f);
+  EXPECT_NEAR(hit->hit_pos.y, 44.0f, 1e-3f);
 }
 
 struct HitCase {
