@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace heist;
   fuzz::QuietLog();
   if (size == 0) return 0;
-  Application::SetPersistentDataPath(DataDir());
+  // A fresh engine per input, as a launch has: the component reads its data
+  // folder through it and nothing carries over from the previous input.
+  Engine engine;
+  engine.application().SetPersistentDataPath(DataDir());
   const char* files[] = {GameStageConfig::kStageIndexFile, GameStageConfig::kLastStageIndexFile,
                          GameStageConfig::kLastCompleteIndexFile, GameStageConfig::kDataVersionFile};
   const std::string text = fuzz::Text(data + 1, size - 1);
@@ -49,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)GameStageConfig::ParseIndex(text);
   static const std::set<std::string> known(GameStageConfig::stage_id_list.begin(),
                                            GameStageConfig::stage_id_list.end());
-  GameStageConfig config;
+  GameStageConfig& config = *engine.CreateGameObject("App")->AddComponent<GameStageConfig>();
   config.LoadStageVersion();
   config.LoadStage();
   fuzz::Require(config.stage_index <= GameStageConfig::kMaxStageIndex, "a loaded index is one a player reaches");
@@ -59,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.NextStage();
   fuzz::Require(known.count(config.stage_id) == 1, "the next stage is one of the list");
   (void)config.GetProgressName();
+  engine.Shutdown();
   return 0;
 }
