@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/app/AppComponents.h"
+#include "game/chara/CharaComponents.h"
 #include "game/map/MapComponents.h"
 
 #include <mutex>
@@ -15,6 +16,7 @@ namespace heist {
 void RegisterGameComponents() {
   RegisterAppComponents();
   RegisterMapComponents();
+  RegisterCharaComponents();
 }
 
 void RegisterAllComponents() {

@@ -5,7 +5,7 @@
 
 namespace heist {
 
-// The game's own types (game/app, game/map).
+// The game's own types (game/app, game/map, game/chara).
 void RegisterGameComponents();
 // The engine's and the game's types. Safe to call more than once: the game
 // and every test program call it at start-up.
