@@ -103,15 +103,27 @@ void BasicCharacter::CheckWallRot() {
   CheckWallDir(dir);
 }
 
+glm::vec3 BasicCharacter::RayDir(int i) const {
+  const int step = 360 / check_wall_num;  // whole degrees: 8 rays 45, 4 rays 90
+  float a = glm::radians(static_cast<float>(step * i));
+  return {std::sin(a), 0.0f, std::cos(a)};
+}
+
+std::vector<int> BasicCharacter::ProbedRays(const glm::vec3& dir) const {
+  std::vector<int> out;
+  if (check_wall_num <= 0) return out;
+  const bool probe_all = glm::length(dir) <= 0.01f;
+  for (int i = 0; i < check_wall_num; ++i)
+    if (probe_all || glm::dot(dir, RayDir(i)) >= wall_dir_param) out.push_back(i);
+  return out;
+}
+
+// Each ray starts where the rays before it left next_pos.
 void BasicCharacter::CheckWallDir(const glm::vec3& dir) {
   const WallCollision* wc = share_data.wallCollision;
   if (!wc || check_wall_num <= 0) return;
-  const int step = 360 / check_wall_num;
-  const bool probe_all = glm::length(dir) <= 0.01f;
-  for (int i = 0; i < check_wall_num; ++i) {
-    float a = glm::radians(static_cast<float>(step * i));
-    glm::vec3 v{std::sin(a), 0.0f, std::cos(a)};
-    if (!probe_all && glm::dot(dir, v) < wall_dir_param) continue;
+  for (int i : ProbedRays(dir)) {
+    glm::vec3 v = RayDir(i);
     // The player's diagonal rays test the map's blocks only; its axis rays
     // and every guard ray test every wall.
     int group = (check_wall_num < 5 || i % 2 == 0) ? -1 : 0;

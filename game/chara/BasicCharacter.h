@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace heist {
 
@@ -35,6 +36,12 @@ class BasicCharacter {
   void CheckWall() { CheckWallRot(); }
   void CheckWallRot();
   void CheckWallDir(const glm::vec3& dir);
+  // The rays CheckWallDir casts for a move direction, in casting order: ray
+  // i points along (sin(step * i), 0, cos(step * i)); rays pointing away
+  // from the move by more than wall_dir_param allows are skipped, and a zero
+  // direction probes them all.
+  std::vector<int> ProbedRays(const glm::vec3& dir) const;
+  glm::vec3 RayDir(int i) const;
   void VisibleModel(bool b);
   void VisibleShadow(bool b);
 
