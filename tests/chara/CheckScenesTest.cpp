@@ -1,0 +1,113 @@
+// The character check view and the play view, run as a person would start
+// them: screenshots, the head swap, and a scripted drag into a wall.
+#include "engine/render/PngTexture.h"
+
+#include "support/RunHeist.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace heist {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Heist;
+using test::RunResult;
+
+class CheckScenesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("heist_chara_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::create_directories(HEIST_TEST_OUTPUT);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Common() const { return "--headless --data-dir " + dir.string(); }
+
+  // Pixels of the player's blue body.
+  static long BluePixels(const std::string& png) {
+    TexturePtr img = LoadPngTexture(png);
+    if (!img || !img->valid()) return -1;
+    long n = 0, total = static_cast<long>(img->width) * img->height;
+    for (long i = 0; i < total; ++i) {
+      int r = img->pixels[i * 4], g = img->pixels[i * 4 + 1], b = img->pixels[i * 4 + 2];
+      if (b > r + 90 && b > g + 20 && b > 120) ++n;
+    }
+    return n;
+  }
+
+  // The last "player final position x, z" line.
+  static bool FinalPosition(const std::string& out, double& x, double& z) {
+    static const std::regex line("PlayCheck: player final position (-?[0-9.e+-]+), (-?[0-9.e+-]+)");
+    bool found = false;
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
+      x = std::stod((*it)[1]);
+      z = std::stod((*it)[2]);
+      found = true;
+    }
+    return found;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(CheckScenesTest, CharCheckShowsTheModelAndTheButton) {
+  fs::path png = fs::path(HEIST_TEST_OUTPUT) / "charcheck.png";
+  fs::remove(png);
+  RunResult r = Heist(Common() + " --scene CharCheck --screenshot " + png.string() + " --screenshot-frame 10 --frames 12");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(fs::exists(png)) << r.output;
+  EXPECT_GT(BluePixels(png.string()), 1080L * 1920 / 100) << "the model is not in view";
+  EXPECT_EQ(r.output.find("not in the loaded resources"), std::string::npos) << r.output;
+}
+
+TEST_F(CheckScenesTest, PlayCheckShowsTheMazeWithThePlayer) {
+  fs::path png = fs::path(HEIST_TEST_OUTPUT) / "playcheck_001.png";
+  fs::remove(png);
+  RunResult r = Heist(Common() + " --scene PlayCheck --stage 001 --screenshot " + png.string() +
+                      " --screenshot-frame 10 --frames 12");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("PlayCheck: stage 001 ready, player at 3.5, -9.5"), std::string::npos) << r.output;
+  ASSERT_TRUE(fs::exists(png)) << r.output;
+  EXPECT_GT(BluePixels(png.string()), 400) << "the player is not in view";
+}
+
+// Stage 001's start row runs east to the outer wall, whose face is at
+// x 7.5; the body keeps 1.0 from it.
+TEST_F(CheckScenesTest, ADragWalksThePlayerIntoAWallAndReplaysExactly) {
+  fs::path script = dir / "drag.txt";
+  std::ofstream(script) << "# drag to the right and hold\n"
+                           "2 touch down 540 600\n"
+                           "3 touch move 570 600\n"
+                           "4 touch move 640 600\n"
+                           "90 touch up 640 600\n";
+  std::string args = Common() + " --scene PlayCheck --stage 001 --frames 120 --input " + script.string();
+  RunResult first = Heist(args);
+  ASSERT_EQ(first.status, 0) << first.output;
+  double x = 0, z = 0;
+  ASSERT_TRUE(FinalPosition(first.output, x, z)) << first.output;
+  EXPECT_LE(x, 6.5 + 1e-4) << "inside the wall";
+  EXPECT_GE(x, 6.5 - 0.01) << "short of the wall";
+  EXPECT_NEAR(z, -9.5, 1e-4);
+  RunResult again = Heist(args);
+  double x2 = 0, z2 = 0;
+  ASSERT_TRUE(FinalPosition(again.output, x2, z2)) << again.output;
+  EXPECT_EQ(x, x2);
+  EXPECT_EQ(z, z2);
+}
+
+TEST_F(CheckScenesTest, PlayCheckOnAnUnknownStageReportsItAndRuns) {
+  RunResult r = Heist(Common() + " --scene PlayCheck --stage Q404 --frames 5");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("PlayCheck: stage Q404 could not be built"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("engine stop: 5 frames"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace heist
