@@ -239,6 +239,8 @@ void Animator::OnDisable() { rewind_ = !keepStateOnDisable; }
 
 void Animator::Update() { Advance(engine().time().deltaTime * speed); }
 
+// A clone keeps a controller set at run time and its parameter values, not
+// the state it is playing.
 const FieldList& Animator::Fields() {
   static const FieldList fields("controller", &Animator::controllerPath, "speed", &Animator::speed,
                                 "keepStateOnDisable", &Animator::keepStateOnDisable, &Animator::controller_,

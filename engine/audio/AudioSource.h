@@ -50,6 +50,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // A clone takes the settings and the clip, never the voices of the original.
   static const FieldList& Fields();
   void OnFieldsLoaded(JsonFields& f) override;
 

@@ -16,10 +16,12 @@ class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
   static bool Register(std::string name, Factory factory);
-  // Registers T under T::kTypeName.
-  template <typename T>
+  // Registers each type under its kTypeName; false when any name was taken.
+  template <typename... T>
   static bool Add() {
-    return Register(T::kTypeName, [] { return std::make_unique<T>(); });
+    bool fresh = true;
+    ((fresh = Register(T::kTypeName, [] { return std::make_unique<T>(); }) && fresh), ...);
+    return fresh;
   }
   // A new default component of that type, or none for an unknown name.
   static std::unique_ptr<Component> Create(std::string_view name);

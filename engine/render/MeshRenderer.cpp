@@ -10,6 +10,7 @@ MeshKind MeshRenderer::meshKind() const {
   return k;
 }
 
+// A clone shows the same run-time texture as its template.
 const FieldList& MeshRenderer::Fields() {
   static const FieldList fields("mesh", &MeshRenderer::mesh, "color", &MeshRenderer::color, "texture",
                                 &MeshRenderer::texture, "tiling", &MeshRenderer::tiling, "lit", &MeshRenderer::lit,

@@ -8,11 +8,6 @@
 
 namespace heist {
 
-void RegisterRenderComponents() {
-  ComponentRegistry::Add<Camera>();
-  ComponentRegistry::Add<SpriteRenderer>();
-  ComponentRegistry::Add<MeshRenderer>();
-  ComponentRegistry::Add<Light>();
-}
+void RegisterRenderComponents() { ComponentRegistry::Add<Camera, SpriteRenderer, MeshRenderer, Light>(); }
 
 }  // namespace heist

@@ -2,6 +2,7 @@
 
 namespace heist {
 
+// A clone shows the same run-time texture as its template.
 const FieldList& SpriteRenderer::Fields() {
   static const FieldList fields("color", &SpriteRenderer::color, "texture", &SpriteRenderer::texture, "size",
                                 &SpriteRenderer::size, "sorting", &SpriteRenderer::sorting,

@@ -28,6 +28,8 @@ void Image::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out) {
   out.push_back(std::move(item));
 }
 
+// A clone shows the same run-time texture; the one resolved from the path is
+// looked up again.
 const FieldList& Image::Fields() {
   static const FieldList fields(Graphic::Fields(), "corner_radius", &Image::cornerRadius, "texture",
                                 &Image::texturePath, &Image::texture);

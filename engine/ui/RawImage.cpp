@@ -13,6 +13,7 @@ void RawImage::AppendDrawItems(const UiElement& e, std::vector<UiDrawItem>& out)
   out.push_back(std::move(item));
 }
 
+// A clone shows the same run-time texture as its template.
 const FieldList& RawImage::Fields() {
   static const FieldList fields(Graphic::Fields(), "uv_rect", &RawImage::uvRect, &RawImage::texture);
   return fields;

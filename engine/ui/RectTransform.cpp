@@ -87,6 +87,8 @@ UiRect RectTransform::screenRect() {
 
 void RectTransform::Awake() { PlaceChain(); }
 
+// A clone keeps the placement state: its Transform already holds the placed
+// local position, which would otherwise be placed a second time.
 const FieldList& RectTransform::Fields() {
   static const FieldList fields("anchor_min", &RectTransform::anchorMin, "anchor_max", &RectTransform::anchorMax,
                                 "pivot", &RectTransform::pivot, "anchored_position", &RectTransform::initial_anchored_,

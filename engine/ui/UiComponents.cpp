@@ -13,14 +13,7 @@
 namespace heist {
 
 void RegisterUiComponents() {
-  ComponentRegistry::Add<Dropdown>();
-  ComponentRegistry::Add<RectTransform>();
-  ComponentRegistry::Add<Canvas>();
-  ComponentRegistry::Add<Text>();
-  ComponentRegistry::Add<Button>();
-  ComponentRegistry::Add<RawImage>();
-  ComponentRegistry::Add<Image>();
-  ComponentRegistry::Add<CanvasGroup>();
+  ComponentRegistry::Add<Dropdown, RectTransform, Canvas, Text, Button, RawImage, Image, CanvasGroup>();
 }
 
 }  // namespace heist

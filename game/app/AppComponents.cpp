@@ -12,13 +12,8 @@
 namespace heist {
 
 void RegisterAppComponents() {
-  ComponentRegistry::Add<SettingData>();
-  ComponentRegistry::Add<NetManager>();
-  ComponentRegistry::Add<ResourceLoader>();
-  ComponentRegistry::Add<GlobalObject>();
-  ComponentRegistry::Add<ResourceManager>();
-  ComponentRegistry::Add<StageInfo>();
-  ComponentRegistry::Add<GameStageConfig>();
+  ComponentRegistry::Add<SettingData, NetManager, ResourceLoader, GlobalObject, ResourceManager, StageInfo,
+                         GameStageConfig>();
 }
 
 }  // namespace heist

@@ -36,6 +36,8 @@ void GameStageConfig::Start() {
   check_wall_line = WALL_MODE::NEW2;
 }
 
+// The keys are the switches a scene may set; the stage position is copied
+// too, so a clone plays the same stage.
 const FieldList& GameStageConfig::Fields() {
   static const FieldList fields(
       "stage_load", &GameStageConfig::stage_load, "chase_enable", &GameStageConfig::chase_enable, "no_dead",

@@ -38,8 +38,9 @@ class GameStageConfig : public ComponentOf<GameStageConfig> {
   static constexpr const char* kLastCompleteIndexFile = "lastcompleteindex";
   static constexpr const char* kDataVersionFile = "dataversion";
 
+  // Every instance, a clone too, gets its own empty wall-collision object
+  // answering to that instance.
   GameStageConfig();
-  // A copy gets its own, empty wall-collision object, answering to the copy.
 
   void Start() override;
   // Scene files may set the switches: "stage_load", "chase_enable",

@@ -16,7 +16,7 @@ class NetManager : public ComponentOf<NetManager> {
  public:
   static constexpr const char* kTypeName = "NetManager";
 
-  // A clone starts with an empty buffer and nothing in flight.
+  // No fields: a clone starts with an empty buffer and nothing in flight.
 
   void AddRequest(std::unique_ptr<ConnectionRequest> request);
   // "?k=v&k2=v2" in entry order; an entry with an empty key gives its value

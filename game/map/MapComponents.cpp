@@ -13,14 +13,8 @@
 namespace heist {
 
 void RegisterMapComponents() {
-  ComponentRegistry::Add<MapFloor>();
-  ComponentRegistry::Add<MapUnderBG>();
-  ComponentRegistry::Add<LergeFloor>();
-  ComponentRegistry::Add<MapWall>();
-  ComponentRegistry::Add<MapController>();
-  ComponentRegistry::Add<MapGimmick>();
-  ComponentRegistry::Add<MapDataManager>();
-  ComponentRegistry::Add<MapObject>();
+  ComponentRegistry::Add<MapFloor, MapUnderBG, LergeFloor, MapWall, MapController, MapGimmick, MapDataManager,
+                         MapObject>();
 }
 
 }  // namespace heist

@@ -40,6 +40,7 @@ class MapController : public ComponentOf<MapController> {
   void SetupWallCollision(WallCollision* wallCollision);
   void ClearData();
 
+  // A clone answers to the same stage configuration.
   static const FieldList& Fields() {
     static const FieldList fields("accesskey", &MapController::accesskey, "mapname", &MapController::mapname,
                                   &MapController::game_stage_config);

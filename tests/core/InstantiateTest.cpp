@@ -27,7 +27,7 @@ class Pointer : public ComponentOf<Pointer> {
 };
 // The test types that prefab text below names, registered once per program.
 void RegisterTestTypes() {
-  static const bool registered = ComponentRegistry::Add<Pointer>() && ComponentRegistry::Add<Recorder>();
+  static const bool registered = ComponentRegistry::Add<Pointer, Recorder>();
   (void)registered;
 }
 
