@@ -11,12 +11,8 @@
 namespace heist {
 
 void RegisterCharaComponents() {
-  ComponentRegistry::Add<CharController>();
-  ComponentRegistry::Add<FootPrints>();
-  ComponentRegistry::Add<PCController>();
-  ComponentRegistry::Add<RelativePosMoveInput>();
-  ComponentRegistry::Add<TargetCenterMoveInput>();
-  ComponentRegistry::Add<VJoyStickMoveInput>();
+  ComponentRegistry::Add<CharController, FootPrints, PCController, RelativePosMoveInput, TargetCenterMoveInput,
+                         VJoyStickMoveInput>();
 }
 
 }  // namespace heist
