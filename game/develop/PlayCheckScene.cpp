@@ -13,9 +13,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/GlobalObject.h"
 #include "game/app/KUpdater.h"
@@ -31,6 +33,8 @@
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 #include "game/map/MapUnderBG.h"
+
+#include <algorithm>
 
 namespace heist {
 namespace {
@@ -72,6 +76,7 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
     pc_->SetVisibleExMark(false);
     pc_->character.b_update = true;
     hub->SetStartState();
+    BindInputSwitch();
     Log::Info("PlayCheck: stage {} ready, player at {}, {}", stage_id_, start.x, start.z);
   }
 
@@ -101,6 +106,15 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
   }
 
  private:
+  // The button at the top cycles the three inputs and names the new one.
+  void BindInputSwitch() {
+    Transform* button = engine().Find("InputSwitch") ? &engine().Find("InputSwitch")->transform() : nullptr;
+    if (!button) return;
+    Text* label = button->gameObject().GetComponentInChildren<Text>();
+    PCController* pc = pc_;
+    if (auto* b = button->gameObject().GetComponent<Button>()) b->AddListener([pc, label] { pc->ChangeInput(label); });
+  }
+
   void Preload() {
     auto* manager = engine().FindComponent<ResourceManager>("SystemCore");
     if (!manager) return;
@@ -144,13 +158,13 @@ RectTransform* UiBox(Engine& engine, Transform* parent, const char* name, glm::v
   rt->SetAnchoredPosition(position);
   auto* img = go->AddComponent<Image>();
   img->color = color;
-  img->cornerRadius = size.x * 0.5f;
+  img->cornerRadius = std::min(size.x, size.y) * 0.5f;
   img->raycastTarget = false;
   return rt;
 }
 
 // The joystick sits low in the middle of the screen; its base is hidden
-// until the joystick is the chosen input.
+// until the joystick is the chosen input, which the button at the top picks.
 void BuildJoystick(Engine& engine, Scene& scene, VJoyStickMoveInput& stick) {
   GameObject* canvas = engine.CreateGameObjectIn(scene, "Canvas");
   canvas->AddComponent<Canvas>();
@@ -158,6 +172,17 @@ void BuildJoystick(Engine& engine, Scene& scene, VJoyStickMoveInput& stick) {
                               {1.0f, 1.0f, 1.0f, 0.25f});
   RectTransform* knob = UiBox(engine, base->transform(), "JoystickKnob", {0.5f, 0.5f}, {140, 140}, {0, 0},
                               {1.0f, 1.0f, 1.0f, 0.6f});
+  RectTransform* sw = UiBox(engine, &canvas->transform(), "InputSwitch", {0.5f, 1.0f}, {640, 120}, {0, -200},
+                            {0.1f, 0.1f, 0.1f, 0.6f});
+  sw->gameObject()->GetComponent<Image>()->raycastTarget = true;
+  sw->gameObject()->AddComponent<Button>();
+  GameObject* label = engine.CreateGameObject("Label", sw->transform());
+  label->AddComponent<RectTransform>()->StretchToParent();
+  auto* text = label->AddComponent<Text>();
+  text->text = "入力切替：相対位置";
+  text->fontSize = 44;
+  text->color = {1, 1, 1, 1};
+  text->raycastTarget = false;
   stick.joystick_bottom = base;
   stick.joystick_top = knob;
   base->gameObject()->SetActive(false);

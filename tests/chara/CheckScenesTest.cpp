@@ -102,6 +102,21 @@ TEST_F(CheckScenesTest, ADragWalksThePlayerIntoAWallAndReplaysExactly) {
   EXPECT_EQ(z, z2);
 }
 
+// Two taps on the input button (relative stick, then character-centred,
+// then joystick); a finger held right of the joystick's centre then walks
+// the player east into the wall. Under the relative stick the same hold
+// would be a touch that never moves.
+TEST_F(CheckScenesTest, TheInputButtonSwitchesToTheJoystickWhichSteers) {
+  fs::path script = dir / "stick.txt";
+  std::ofstream(script) << "2 touch down 540 1720\n4 touch up 540 1720\n6 touch down 540 1720\n8 touch up 540 1720\n"
+                           "10 touch down 660 300\n60 touch up 660 300\n";
+  RunResult r = Heist(Common() + " --scene PlayCheck --stage 001 --frames 70 --input " + script.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  double x = 0, z = 0;
+  ASSERT_TRUE(FinalPosition(r.output, x, z)) << r.output;
+  EXPECT_NEAR(x, 6.5, 0.01) << r.output;
+}
+
 TEST_F(CheckScenesTest, PlayCheckOnAnUnknownStageReportsItAndRuns) {
   RunResult r = Heist(Common() + " --scene PlayCheck --stage Q404 --frames 5");
   EXPECT_EQ(r.status, 0) << r.output;
