@@ -91,6 +91,7 @@ GameObject* PCController::Place(const GameObject* src, const glm::vec3& pos) {
 
 void PCController::AddModel(const glm::vec3& pos, const GameObject* src_obj, const GameObject* shadow_obj,
                             const GameObject* exmark_obj) {
+  const bool made = !character.model;
   if (!character.model) character.model = Place(src_obj, pos);
   if (!character.shadow) character.shadow = Place(shadow_obj, pos);
   if (!eff_exmark) eff_exmark = Place(exmark_obj, pos);
@@ -99,6 +100,9 @@ void PCController::AddModel(const glm::vec3& pos, const GameObject* src_obj, con
   character.check_wall_distance = 1.0f;
   character.wall_dir_param = -0.3f;
   character.InitAnim();
+  // The body then walks without animation; say so once per model made.
+  if (made && character.model && !character.anim)
+    Log::Warning("PCController: the player model \"{}\" has no animator", character.model->name());
   TargetCenterMoveInput::target_transform = character.model ? &character.model->transform() : nullptr;
 }
 

@@ -146,6 +146,24 @@ TEST_F(PCControllerTest, AMissingTemplateIsOneLineNamingItAndPlayGoesOn) {
   EXPECT_EQ(log.Count("\"c0001\""), 1);
 }
 
+TEST_F(PCControllerTest, AModelWithoutAnimatorIsOneLineAndStillWalks) {
+  LogCapture log;
+  Put("c0001", "char", engine.CreateDetached("c0001"));
+  Put("shadow", "eff", engine.CreateDetached("shadow"));
+  Put("exmark", "eff", MarkTemplate());
+  PCController* pc = MakeController();
+  pc->Setup({1.0f, 0.0f, -1.0f});
+  pc->Setup({1.0f, 0.0f, -1.0f});  // the model stands: nothing new to report
+  EXPECT_EQ(log.Count("the player model \"c0001\" has no animator"), 1);
+  pc->SetStartState();
+  pc->UpdateOne();
+  engine.input().SetKey(KeyCode::Right, true);
+  Step(pc);
+  EXPECT_NEAR(Pos(pc).x, 1.15f, 1e-5f);
+  pc->SetCompleteState();
+  Step(pc);
+}
+
 TEST_F(PCControllerTest, KeysWalkAtTheHighSpeedAndDiagonalsAreNotNormalised) {
   struct Case {
     std::vector<KeyCode> keys;
