@@ -106,10 +106,17 @@ void PCController::AddModel(const glm::vec3& pos, const GameObject* src_obj, con
   TargetCenterMoveInput::target_transform = character.model ? &character.model->transform() : nullptr;
 }
 
-void PCController::ClearData() {
-  if (TargetCenterMoveInput::target_transform && character.model &&
-      TargetCenterMoveInput::target_transform == &character.model->transform())
+// The character-centred input keeps a plain pointer to the model; it must
+// not outlive it.
+void PCController::ForgetInputTarget() {
+  if (character.model && TargetCenterMoveInput::target_transform == &character.model->transform())
     TargetCenterMoveInput::target_transform = nullptr;
+}
+
+void PCController::OnDestroy() { ForgetInputTarget(); }
+
+void PCController::ClearData() {
+  ForgetInputTarget();
   character.model = nullptr;
   TransformUtil::ClearChild(transform());
   character = BasicCharacter{};

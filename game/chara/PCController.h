@@ -31,6 +31,7 @@ class PCController : public ComponentOf<PCController> {
   static constexpr int32_t kDanceWait = 60;
 
   void Awake() override;
+  void OnDestroy() override;
   // One game step; the caller runs the steps (60 a second).
   void UpdateOne();
   void Setup(const glm::vec3& start_pos);
@@ -76,6 +77,7 @@ class PCController : public ComponentOf<PCController> {
   static const GameObject* Template(const char* key, const char* group);
   GameObject* Place(const GameObject* src, const glm::vec3& pos);
   void FindShadowUpper();
+  void ForgetInputTarget();
 };
 
 }  // namespace heist
