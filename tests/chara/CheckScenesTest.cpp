@@ -117,6 +117,21 @@ TEST_F(CheckScenesTest, TheInputButtonSwitchesToTheJoystickWhichSteers) {
   EXPECT_NEAR(x, 6.5, 0.01) << r.output;
 }
 
+// A packaged asset root without the player's template: one line names the
+// template, and the view runs on without a player.
+TEST_F(CheckScenesTest, PlayCheckWithoutThePlayerTemplateSaysSoAndRuns) {
+  fs::path assets = dir / "assets";
+  fs::copy(fs::path(HEIST_SOURCE_ROOT) / "assets", assets, fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(assets / "char" / "char_00.prefab.json"));
+  RunResult r = Heist(Common() + " --assets " + assets.string() + " --scene PlayCheck --stage 001 --frames 5");
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string line = "PCController: template \"c0001\" of group \"char\" is not in the loaded resources";
+  size_t at = r.output.find(line);
+  EXPECT_NE(at, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said more than once";
+  EXPECT_NE(r.output.find("engine stop: 5 frames"), std::string::npos) << r.output;
+}
+
 TEST_F(CheckScenesTest, PlayCheckOnAnUnknownStageReportsItAndRuns) {
   RunResult r = Heist(Common() + " --scene PlayCheck --stage Q404 --frames 5");
   EXPECT_EQ(r.status, 0) << r.output;
