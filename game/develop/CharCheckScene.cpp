@@ -46,7 +46,7 @@ void BuildUi(Engine& engine, GameObject* check) {
 // The spare head stands beside the model so the swap can be compared.
 void BuildSpareHead(Engine& engine, GameObject* check) {
   GameObject* parts = engine.CreateGameObject("SrcParts", &check->transform());
-  parts->transform().SetLocalPosition({1.6f, 0.0f, 0.0f});
+  parts->transform().SetLocalPosition({1.3f, 0.0f, 0.0f});
   GameObject* head = engine.CreateGameObject("Ani_01_head", &parts->transform());
   head->transform().SetLocalPosition({0.0f, 1.1f, 0.0f});
   head->transform().SetLocalScale(glm::vec3(0.45f));
@@ -65,8 +65,8 @@ void BuildCharCheck(Engine& engine, Scene& scene) {
   auto* camera = cam->AddComponent<Camera>();
   camera->clear_color = {0.2f, 0.22f, 0.28f, 1.0f};
   camera->fov = 40.0f;
-  cam->transform().SetPosition({0.8f, 2.6f, -9.0f});
-  cam->transform().LookAt({0.8f, 0.8f, 0.0f});
+  cam->transform().SetPosition({0.6f, 2.0f, -6.5f});
+  cam->transform().LookAt({0.6f, 0.8f, 0.0f});
 
   GameObject* light = engine.CreateGameObjectIn(scene, "Light");
   light->AddComponent<Light>()->ambient = glm::vec3(0.45f);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -30,17 +31,41 @@ class CheckScenesTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   std::string Common() const { return "--headless --data-dir " + dir.string(); }
 
-  // Pixels of the player's blue body.
-  static long BluePixels(const std::string& png) {
-    TexturePtr img = LoadPngTexture(png);
-    if (!img || !img->valid()) return -1;
-    long n = 0, total = static_cast<long>(img->width) * img->height;
+  // Pixels that differ clearly between two screenshots of the same size.
+  static long Differing(const std::string& a_png, const std::string& b_png) {
+    TexturePtr a = LoadPngTexture(a_png), b = LoadPngTexture(b_png);
+    if (!a || !a->valid() || !b || !b->valid() || a->width != b->width || a->height != b->height) return -1;
+    long n = 0, total = static_cast<long>(a->width) * a->height;
     for (long i = 0; i < total; ++i) {
-      int r = img->pixels[i * 4], g = img->pixels[i * 4 + 1], b = img->pixels[i * 4 + 2];
-      if (b > r + 90 && b > g + 20 && b > 120) ++n;
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d += std::abs(a->pixels[i * 4 + c] - b->pixels[i * 4 + c]);
+      if (d > 48) ++n;
     }
     return n;
   }
+
+  // The same view with the player's template missing from the assets: what
+  // the screenshot would show without the character.
+  std::string WithoutPlayer() {
+    fs::path assets = dir / "assets";
+    if (!fs::exists(assets)) {
+      fs::copy(fs::path(HEIST_SOURCE_ROOT) / "assets", assets, fs::copy_options::recursive);
+      fs::remove(assets / "char" / "char_00.prefab.json");
+    }
+    return " --assets " + assets.string();
+  }
+
+  // Screenshot of frame 10 of a run; empty when none was written.
+  std::string Shot(const std::string& name, const std::string& args) {
+    fs::path png = fs::path(HEIST_TEST_OUTPUT) / name;
+    fs::remove(png);
+    RunResult r = Heist(Common() + args + " --screenshot " + png.string() + " --screenshot-frame 10 --frames 12");
+    EXPECT_EQ(r.status, 0) << r.output;
+    last_output = r.output;
+    return fs::exists(png) ? png.string() : "";
+  }
+
+  std::string last_output;
 
   // The last "player final position x, z" line.
   static bool FinalPosition(const std::string& out, double& x, double& z) {
@@ -57,25 +82,31 @@ class CheckScenesTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(CheckScenesTest, CharCheckShowsTheModelAndTheButton) {
-  fs::path png = fs::path(HEIST_TEST_OUTPUT) / "charcheck.png";
-  fs::remove(png);
-  RunResult r = Heist(Common() + " --scene CharCheck --screenshot " + png.string() + " --screenshot-frame 10 --frames 12");
+TEST_F(CheckScenesTest, CharCheckShowsTheModel) {
+  std::string with = Shot("charcheck.png", " --scene CharCheck");
+  ASSERT_FALSE(with.empty()) << last_output;
+  EXPECT_EQ(last_output.find("not in the loaded resources"), std::string::npos) << last_output;
+  std::string without = Shot("charcheck_empty.png", WithoutPlayer() + " --scene CharCheck");
+  ASSERT_FALSE(without.empty()) << last_output;
+  EXPECT_GT(Differing(with, without), 1080L * 1920 / 50) << "the model is not in view";
+}
+
+// A tap on "ButtonTest" (low in the middle of the screen) swaps the head.
+TEST_F(CheckScenesTest, CharCheckButtonSwapsTheHead) {
+  fs::path script = dir / "tap.txt";
+  std::ofstream(script) << "20 touch down 540 240\n21 touch up 540 240\n";
+  RunResult r = Heist(Common() + " --scene CharCheck --frames 25 --input " + script.string());
   ASSERT_EQ(r.status, 0) << r.output;
-  ASSERT_TRUE(fs::exists(png)) << r.output;
-  EXPECT_GT(BluePixels(png.string()), 1080L * 1920 / 100) << "the model is not in view";
-  EXPECT_EQ(r.output.find("not in the loaded resources"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Find Mesh!"), std::string::npos) << r.output;
 }
 
 TEST_F(CheckScenesTest, PlayCheckShowsTheMazeWithThePlayer) {
-  fs::path png = fs::path(HEIST_TEST_OUTPUT) / "playcheck_001.png";
-  fs::remove(png);
-  RunResult r = Heist(Common() + " --scene PlayCheck --stage 001 --screenshot " + png.string() +
-                      " --screenshot-frame 10 --frames 12");
-  ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("PlayCheck: stage 001 ready, player at 3.5, -9.5"), std::string::npos) << r.output;
-  ASSERT_TRUE(fs::exists(png)) << r.output;
-  EXPECT_GT(BluePixels(png.string()), 400) << "the player is not in view";
+  std::string with = Shot("playcheck_001.png", " --scene PlayCheck --stage 001");
+  ASSERT_FALSE(with.empty()) << last_output;
+  EXPECT_NE(last_output.find("PlayCheck: stage 001 ready, player at 3.5, -9.5"), std::string::npos) << last_output;
+  std::string without = Shot("playcheck_001_empty.png", WithoutPlayer() + " --scene PlayCheck --stage 001");
+  ASSERT_FALSE(without.empty()) << last_output;
+  EXPECT_GT(Differing(with, without), 1500) << "the player is not in view";
 }
 
 // Stage 001's start row runs east to the outer wall, whose face is at
