@@ -5,6 +5,7 @@
 // Guards, items and traps are left out. When the scene ends it logs the
 // player's final position, which scripted runs compare.
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -159,22 +160,29 @@ RectTransform* UiBox(Engine& engine, Transform* parent, const char* name, glm::v
   auto* img = go->AddComponent<Image>();
   img->color = color;
   img->cornerRadius = std::min(size.x, size.y) * 0.5f;
-  img->raycastTarget = false;
   return rt;
 }
 
-// The joystick sits low in the middle of the screen; its base is hidden
-// until the joystick is the chosen input, which the button at the top picks.
-void BuildJoystick(Engine& engine, Scene& scene, VJoyStickMoveInput& stick) {
+// The joystick art (base with its knob) is a packaged template; its base
+// is hidden until the joystick is the chosen input, which the button at the
+// top picks.
+void BuildUi(Engine& engine, Scene& scene, VJoyStickMoveInput& stick) {
   GameObject* canvas = engine.CreateGameObjectIn(scene, "Canvas");
   canvas->AddComponent<Canvas>();
-  RectTransform* base = UiBox(engine, &canvas->transform(), "JoystickBase", {0.5f, 0.0f}, {320, 320}, {0, 300},
-                              {1.0f, 1.0f, 1.0f, 0.25f});
-  RectTransform* knob = UiBox(engine, base->transform(), "JoystickKnob", {0.5f, 0.5f}, {140, 140}, {0, 0},
-                              {1.0f, 1.0f, 1.0f, 0.6f});
+  AssetPtr art = AssetLoader::Of(engine).LoadNow("ui/VJoyStick");
+  const TemplateAsset* t = art ? art->As<TemplateAsset>() : nullptr;
+  if (t && t->gameObject()) {
+    GameObject* joystick = engine.Instantiate(*t->gameObject(), &canvas->transform());
+    stick.joystick_bottom = joystick->FindComponent<RectTransform>("base");
+    stick.joystick_top = joystick->FindComponent<RectTransform>("base/knob");
+  }
+  if (!stick.joystick_bottom || !stick.joystick_top)
+    Log::Error("PlayCheck: \"ui/VJoyStick\" gives no joystick base and knob; the joystick is off");
+  else
+    stick.joystick_bottom->gameObject()->SetActive(false);
+
   RectTransform* sw = UiBox(engine, &canvas->transform(), "InputSwitch", {0.5f, 1.0f}, {640, 120}, {0, -200},
                             {0.1f, 0.1f, 0.1f, 0.6f});
-  sw->gameObject()->GetComponent<Image>()->raycastTarget = true;
   sw->gameObject()->AddComponent<Button>();
   GameObject* label = engine.CreateGameObject("Label", sw->transform());
   label->AddComponent<RectTransform>()->StretchToParent();
@@ -183,9 +191,6 @@ void BuildJoystick(Engine& engine, Scene& scene, VJoyStickMoveInput& stick) {
   text->fontSize = 44;
   text->color = {1, 1, 1, 1};
   text->raycastTarget = false;
-  stick.joystick_bottom = base;
-  stick.joystick_top = knob;
-  base->gameObject()->SetActive(false);
 }
 
 void BuildCharacters(Engine& engine, Scene& scene) {
@@ -193,7 +198,7 @@ void BuildCharacters(Engine& engine, Scene& scene) {
   GameObject* pc = engine.CreateGameObject("PCController", &hub->transform());
   pc->AddComponent<RelativePosMoveInput>();
   pc->AddComponent<TargetCenterMoveInput>();
-  BuildJoystick(engine, scene, *pc->AddComponent<VJoyStickMoveInput>());
+  BuildUi(engine, scene, *pc->AddComponent<VJoyStickMoveInput>());
   // After the inputs, so that its wake-up finds and enables one.
   pc->AddComponent<PCController>();
   hub->AddComponent<CharController>();

@@ -140,7 +140,7 @@ TEST_F(CheckScenesTest, ADragWalksThePlayerIntoAWallAndReplaysExactly) {
 TEST_F(CheckScenesTest, TheInputButtonSwitchesToTheJoystickWhichSteers) {
   fs::path script = dir / "stick.txt";
   std::ofstream(script) << "2 touch down 540 1720\n4 touch up 540 1720\n6 touch down 540 1720\n8 touch up 540 1720\n"
-                           "10 touch down 660 300\n60 touch up 660 300\n";
+                           "10 touch down 700 380\n60 touch up 700 380\n";
   RunResult r = Heist(Common() + " --scene PlayCheck --stage 001 --frames 70 --input " + script.string());
   ASSERT_EQ(r.status, 0) << r.output;
   double x = 0, z = 0;
