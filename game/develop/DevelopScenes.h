@@ -6,5 +6,7 @@ namespace heist {
 
 void RegisterDemoScene();
 void RegisterMapCheckScene();
+void RegisterCharCheckScene();
+void RegisterPlayCheckScene();
 
 }  // namespace heist

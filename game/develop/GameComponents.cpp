@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/app/AppComponents.h"
+#include "game/chara/CharaComponents.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/map/MapComponents.h"
 
@@ -16,8 +17,11 @@ namespace heist {
 void RegisterGameComponents() {
   RegisterAppComponents();
   RegisterMapComponents();
+  RegisterCharaComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
+  RegisterCharCheckScene();
+  RegisterPlayCheckScene();
 }
 
 void RegisterAllComponents() {

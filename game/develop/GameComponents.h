@@ -6,7 +6,8 @@
 
 namespace heist {
 
-// The game's own types (game/app, game/map) and its developer scenes.
+// The game's own types (game/app, game/map, game/chara) and its developer
+// scenes.
 void RegisterGameComponents();
 // The engine's and the game's types. Safe to call more than once: the game
 // and every test program call it at start-up.

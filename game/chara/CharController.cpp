@@ -1,0 +1,28 @@
+#include "game/chara/CharController.h"
+
+#include "engine/core/GameObject.h"
+#include "game/chara/PCController.h"
+
+namespace heist {
+
+const FieldList& CharController::Fields() {
+  static const FieldList fields(&CharController::topview_camera, &CharController::game_stage_config);
+  return fields;
+}
+
+void CharController::Awake() { pc_controller = FindComponent<PCController>("PCController"); }
+
+void CharController::SetStartState() {
+  if (pc_controller) pc_controller->SetStartState();
+}
+
+void CharController::SetupPlayerCharacter(const glm::vec3& start_pos) {
+  if (pc_controller) pc_controller->Setup(start_pos);
+}
+
+Transform* CharController::GetPlayerCharacter() const {
+  if (!pc_controller || !pc_controller->character.model) return nullptr;
+  return &pc_controller->character.model->transform();
+}
+
+}  // namespace heist
