@@ -7,7 +7,7 @@
 #include "game/app/AppConfig.h"
 #include "game/app/GlobalObject.h"
 #include "game/app/NodeChecker.h"
-#include "game/app/PerfChecker.h"
+#include "game/perf/PerfChecker.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/TransformUtil.h"
 #include "game/chara/FootPrints.h"

@@ -65,7 +65,7 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
   static constexpr const char* kTypeName = "PlayCheck";
 
   void Start() override {
-    stage_id_ = Application::launchOption("stage");
+    stage_id_ = engine().application().launchOption("stage");
     if (stage_id_.empty()) stage_id_ = "001";
     Preload();
     auto* hub = engine().FindComponent<CharController>("CharController");

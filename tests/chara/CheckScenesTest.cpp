@@ -1,6 +1,6 @@
 // The character check view and the play view, run as a person would start
 // them: screenshots, the head swap, and a scripted drag into a wall.
-#include "engine/render/PngTexture.h"
+#include "engine/image/PngTexture.h"
 
 #include "support/RunHeist.h"
 

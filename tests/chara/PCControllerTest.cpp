@@ -11,7 +11,6 @@
 #include "game/app/ResourceManager.h"
 #include "game/chara/PCController.h"
 #include "game/chara/VJoyStickMoveInput.h"
-#include "support/AllComponents.h"
 
 #include <cmath>
 
