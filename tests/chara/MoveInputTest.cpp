@@ -172,6 +172,22 @@ TEST_F(JoystickTest, DeflectionIsMeasuredFromTheBaseAndMovesTheKnob) {
   EXPECT_NEAR(knob->screenRect().center().x, centre.x, 0.01f);
 }
 
+// A base twice as wide as high: each axis is measured against its own half
+// size, so the same 60 pixels is a half deflection across and a full one up.
+TEST_F(JoystickTest, AWideBaseMeasuresAnEllipse) {
+  base->sizeDelta = {320, 160};
+  engine.Frame(1.0f / 60.0f);
+  centre = base->screenRect().center();
+  Touch(centre.x + 60, centre.y);
+  EXPECT_NEAR(stick->touchVec().x, 0.5f, 1e-4f);
+  Touch(centre.x, centre.y + 30);
+  EXPECT_NEAR(stick->touchVec().y, 0.5f, 1e-4f);
+  EXPECT_NEAR(knob->screenRect().center().y, centre.y + 30, 0.01f);
+  Touch(centre.x + 60, centre.y + 60);  // (0.5, 1): outside the ellipse, brought back onto it
+  EXPECT_NEAR(glm::length(stick->touchVec()), 1.0f, 1e-4f);
+  EXPECT_NEAR(stick->touchVec().y / stick->touchVec().x, 2.0f, 1e-3f);
+}
+
 TEST_F(JoystickTest, AnInactiveBaseIgnoresAllInput) {
   Touch(centre.x + 60, centre.y);
   const glm::vec2 before = stick->touchVec();
