@@ -6,6 +6,9 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace heist {
 
 const FieldList& MoveInput::Fields() {
@@ -34,6 +37,18 @@ void MoveInput::Update() {
     return;
   }
   UpdateInput(false, 0.0f, 0.0f);
+}
+
+float MoveInput::StickRadius(float scale) const {
+  const Input& in = engine().input();
+  return scale * static_cast<float>(std::min(in.screenWidth, in.screenHeight));
+}
+
+void MoveInput::ReadScale(JsonFields& f, const char* key, float& out) {
+  float v = out;
+  f.Field(key, v);
+  if (v > 0.0f && std::isfinite(v)) out = v;
+  else f.Fail(fmt::format("field '{}': {} is not a positive fraction of the screen", key, v));
 }
 
 glm::vec2 MoveInput::Shape(glm::vec2 v) {

@@ -40,6 +40,11 @@ class MoveInput : public Component {
  protected:
   // Zero below 0.05, normalised above 1.
   static glm::vec2 Shape(glm::vec2 v);
+  // Full deflection in pixels: `scale` of the shorter screen side. Not
+  // above zero while the screen reports no size; callers then steer nothing.
+  float StickRadius(float scale) const;
+  // A stick radius read from a prefab must be a positive fraction.
+  static void ReadScale(JsonFields& f, const char* key, float& out);
   static void SetLabel(Text* label, const glm::vec2& v);
 };
 

@@ -11,7 +11,7 @@ namespace heist {
 
 const FieldList& RelativePosMoveInput::Fields() {
   static const FieldList fields(MoveInput::Fields(), "mode", &RelativePosMoveInput::mode, ReadMode, "def_scale",
-                                &RelativePosMoveInput::def_scale);
+                                &RelativePosMoveInput::def_scale, ReadScale);
   return fields;
 }
 
@@ -35,7 +35,11 @@ void RelativePosMoveInput::UpdateInput(bool b, float x, float y) {
   }
   if (mode == MODE::CENTER) start_pos = {in.screenWidth * 0.5f, in.screenHeight * 0.5f};
   if (cnv_camera && target_transform) start_pos = glm::vec2(cnv_camera->WorldToScreenPoint(target_transform->position()));
-  float s = def_scale * static_cast<float>(std::min(in.screenWidth, in.screenHeight));
+  float s = StickRadius(def_scale);
+  if (!(s > 0.0f)) {
+    touch_vec = glm::vec2(0.0f);
+    return;
+  }
   touch_vec = Shape((glm::vec2(x, y) - start_pos) / s);
 }
 

@@ -10,7 +10,7 @@
 namespace heist {
 
 const FieldList& TargetCenterMoveInput::Fields() {
-  static const FieldList fields(MoveInput::Fields(), "def_scale", &TargetCenterMoveInput::def_scale);
+  static const FieldList fields(MoveInput::Fields(), "def_scale", &TargetCenterMoveInput::def_scale, ReadScale);
   return fields;
 }
 
@@ -25,8 +25,12 @@ void TargetCenterMoveInput::UpdateInput(bool b, float x, float y) {
     return;
   }
   glm::vec2 c{cam->WorldToScreenPoint(target_transform->position())};
-  const Input& in = engine().input();
-  float s = def_scale * static_cast<float>(std::min(in.screenWidth, in.screenHeight));
+  float s = StickRadius(def_scale);
+  if (!(s > 0.0f)) {
+    touch_vec = glm::vec2(0.0f);
+    b_touch = false;
+    return;
+  }
   touch_vec = (glm::vec2(x, y) - c) / s;
   if (glm::length(touch_vec) < 0.05f) {
     touch_vec = glm::vec2(0.0f);

@@ -3,6 +3,7 @@
 #include "CharaFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/chara/FootPrints.h"
 
@@ -91,6 +92,40 @@ TEST_F(BasicCharacterTest, AHitOnTheFirstRayMovesTheStartOfTheNext) {
   body.CheckWallRot();
   EXPECT_NEAR(body.next_pos.x, 5.0f, 1e-4f);
   EXPECT_NEAR(body.next_pos.z, -4.5f, 1e-4f);
+}
+
+// A door (group 1) is no map block: the player's diagonal rays, which test
+// the blocks only, pass it; its axis rays and every guard ray stop at it.
+TEST_F(BasicCharacterTest, DiagonalRaysOfThePlayerTestOnlyTheMapBlocks) {
+  struct Case {
+    const char* name;
+    int rays;
+    glm::vec3 door;
+    glm::vec3 want;
+  };
+  const glm::vec3 at{5.0f, 0.0f, -5.0f};
+  // A 0.2 door across the ray at 45 degrees or across the one at 0 degrees.
+  const Case cases[] = {
+      {"player, diagonal ray", 8, {5.6f, 0.0f, -4.4f}, at},
+      {"player, axis ray", 8, {5.0f, 0.0f, -4.5f}, {5.0f, 0.0f, -5.6f}},
+      {"guard, axis ray", 4, {5.0f, 0.0f, -4.5f}, {5.0f, 0.0f, -5.35f}},
+  };
+  Walls(12, 12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    walls.data_list.clear();
+    GameObject* obj = engine.CreateGameObject("door");
+    obj->transform().SetLocalPosition(c.door);
+    auto* door = obj->AddComponent<BoxCollider>();
+    door->size = glm::vec3(0.2f);
+    walls.AddCollider(door, false, 1);
+    body.check_wall_num = c.rays;
+    body.check_wall_distance = c.rays == 8 ? 1.0f : 0.75f;
+    body.next_pos = at;
+    body.CheckWallDir(glm::vec3(0.0f));  // standing still: every ray is probed
+    EXPECT_NEAR(body.next_pos.x, c.want.x, 1e-4f);
+    EXPECT_NEAR(body.next_pos.z, c.want.z, 1e-4f);
+  }
 }
 
 TEST_F(BasicCharacterTest, WithoutAWallCollisionTheBodyPassesThrough) {

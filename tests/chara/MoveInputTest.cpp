@@ -125,6 +125,57 @@ TEST_F(MoveInputTest, TargetCentreStickHasADeadZoneOnTheCharacter) {
   EXPECT_FALSE(in->b_touch);
   Touch(540, 960 + 400);
   EXPECT_NEAR(in->touchVec().y, 1.0f, 1e-4f);
+  engine.input().screenWidth = 0;  // no size: no stick radius, no touch
+  Touch(540, 960 + 400);
+  EXPECT_EQ(in->touchVec(), glm::vec2(0.0f));
+  EXPECT_FALSE(in->b_touch);
+}
+
+// A stick radius of zero or below would divide by zero or turn the stick
+// round: a prefab naming one is refused with the field named, and the
+// default stays.
+TEST_F(MoveInputTest, AStickRadiusMustBePositive) {
+  struct Case {
+    const char* json;
+    bool ok;
+  };
+  const Case cases[] = {{R"({"def_scale": 0.1})", true},
+                        {R"({"def_scale": 0})", false},
+                        {R"({"def_scale": -0.05})", false}};
+  for (const Case& c : cases) {
+    Json j = Json::parse(c.json);
+    RelativePosMoveInput relative;
+    TargetCenterMoveInput centred;
+    JsonFields fr(j), fc(j);
+    relative.LoadFields(fr);
+    centred.LoadFields(fc);
+    EXPECT_EQ(fr.ok(), c.ok) << c.json << " " << fr.error();
+    EXPECT_EQ(fc.ok(), c.ok) << c.json << " " << fc.error();
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(relative.def_scale, 0.1f);
+      EXPECT_FLOAT_EQ(centred.def_scale, 0.1f);
+      continue;
+    }
+    EXPECT_NE(fr.error().find("field 'def_scale'"), std::string::npos) << fr.error();
+    EXPECT_FLOAT_EQ(relative.def_scale, 0.05f) << c.json;
+    EXPECT_FLOAT_EQ(centred.def_scale, 0.15f) << c.json;
+  }
+}
+
+// A screen that reports no size (a window being torn down) gives no stick
+// radius: the touch moves nothing, rather than sending the player off to
+// a position that is not a number.
+TEST_F(MoveInputTest, AScreenWithoutSizeMovesNothing) {
+  auto* in = Make<RelativePosMoveInput>();
+  engine.input().screenWidth = 0;
+  Touch(300, 700);
+  Touch(340, 700);
+  EXPECT_FALSE(in->isTouch());
+  EXPECT_EQ(in->touchVec(), glm::vec2(0.0f));
+  engine.input().screenWidth = 1080;
+  Touch(327, 700);  // the stick works again from the same touch
+  EXPECT_TRUE(in->isTouch());
+  EXPECT_NEAR(in->touchVec().x, 0.5f, 1e-4f);
 }
 
 class JoystickTest : public MoveInputTest {
@@ -170,6 +221,22 @@ TEST_F(JoystickTest, DeflectionIsMeasuredFromTheBaseAndMovesTheKnob) {
   EXPECT_EQ(stick->touchVec(), glm::vec2(0.0f));
   EXPECT_FALSE(stick->b_touch);
   EXPECT_NEAR(knob->screenRect().center().x, centre.x, 0.01f);
+}
+
+// A base twice as wide as high: each axis is measured against its own half
+// size, so the same 60 pixels is a half deflection across and a full one up.
+TEST_F(JoystickTest, AWideBaseMeasuresAnEllipse) {
+  base->sizeDelta = {320, 160};
+  engine.Frame(1.0f / 60.0f);
+  centre = base->screenRect().center();
+  Touch(centre.x + 60, centre.y);
+  EXPECT_NEAR(stick->touchVec().x, 0.5f, 1e-4f);
+  Touch(centre.x, centre.y + 30);
+  EXPECT_NEAR(stick->touchVec().y, 0.5f, 1e-4f);
+  EXPECT_NEAR(knob->screenRect().center().y, centre.y + 30, 0.01f);
+  Touch(centre.x + 60, centre.y + 60);  // (0.5, 1): outside the ellipse, brought back onto it
+  EXPECT_NEAR(glm::length(stick->touchVec()), 1.0f, 1e-4f);
+  EXPECT_NEAR(stick->touchVec().y / stick->touchVec().x, 2.0f, 1e-3f);
 }
 
 TEST_F(JoystickTest, AnInactiveBaseIgnoresAllInput) {
