@@ -30,6 +30,17 @@ char LevelChar(LogLevel level) {
   return '?';
 }
 
+// The text as it is written out: a control character (tab aside) becomes
+// \xNN, so text quoted from a file or a download can neither start a line
+// of its own nor end one early, and every line keeps its documented shape.
+void AppendPrintable(std::string& line, std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7f) line += fmt::format("\\x{:02x}", u);
+    else line += c;
+  }
+}
+
 }  // namespace
 
 int Log::AddSink(Sink sink) {
@@ -75,11 +86,13 @@ void Log::SetFrame(long frame) { State().frame = frame; }
 
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
-  std::string line = fmt::format("{} [{:06}] {}", LevelChar(level), s.frame.load(), text);
+  std::string line = fmt::format("{} [{:06}] ", LevelChar(level), s.frame.load());
+  AppendPrintable(line, text);
+  line += '\n';
   std::lock_guard lock(s.mutex);
-  if (s.to_stderr) std::fprintf(stderr, "%s\n", line.c_str());
+  if (s.to_stderr) std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.file) {
-    std::fprintf(s.file, "%s\n", line.c_str());
+    std::fwrite(line.data(), 1, line.size(), s.file);
     std::fflush(s.file);
   }
   for (auto& [id, sink] : s.sinks) sink(level, text);
