@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace heist {
@@ -13,6 +15,8 @@ struct LogState {
   int next_id = 1;
   bool to_stderr = true;
   std::FILE* file = nullptr;
+  std::string file_path;
+  bool file_failed = false;  // said once; a full disk would say it every line
   std::atomic<long> frame{0};
 };
 
@@ -68,6 +72,8 @@ bool Log::OpenFile(const std::string& path) {
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = std::fopen(path.c_str(), "w");
+  s.file_path = path;
+  s.file_failed = false;
   if (!s.file) {
     std::fprintf(stderr, "cannot open log file '%s'\n", path.c_str());
     return false;
@@ -92,8 +98,12 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(s.mutex);
   if (s.to_stderr) std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.file) {
-    std::fwrite(line.data(), 1, line.size(), s.file);
-    std::fflush(s.file);
+    const bool ok = std::fwrite(line.data(), 1, line.size(), s.file) == line.size() && std::fflush(s.file) == 0;
+    if (!ok && !s.file_failed) {
+      // A log asked for and silently lost would read as a quiet run.
+      s.file_failed = true;
+      std::fprintf(stderr, "log file '%s': write failed: %s\n", s.file_path.c_str(), std::strerror(errno));
+    }
   }
   for (auto& [id, sink] : s.sinks) sink(level, text);
 }

@@ -221,5 +221,17 @@ TEST(LogTest, AWrittenLineKeepsItsShapeWhateverTheTextHolds) {
   EXPECT_EQ(text, "W [000000] name 'a\\x0aE [000001] forged\\x00tail\\x7f' \t\xe3\x81\x82\n");
 }
 
+TEST(LogTest, ALogFileThatCannotBeWrittenIsSaidOnceOnStderr) {
+  ASSERT_TRUE(Log::OpenFile("/dev/full"));
+  Log::SetStderr(false);
+  testing::internal::CaptureStderr();
+  Log::Info("one");
+  Log::Info("two");
+  const std::string said = testing::internal::GetCapturedStderr();
+  Log::SetStderr(true);
+  Log::CloseFile();
+  EXPECT_EQ(said, "log file '/dev/full': write failed: No space left on device\n");
+}
+
 }  // namespace
 }  // namespace heist
