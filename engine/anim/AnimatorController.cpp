@@ -271,6 +271,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
   if (!ParseStates(*states, *c, error)) return nullptr;
   if (auto it = doc.find("default"); it != doc.end()) {
     c->defaultState = it->is_string() ? c->FindState(it->get<std::string>()) : -1;
+    if (!it->is_string()) {
+      // Only the type: writing out any value could recurse as deep as the
+      // file nests it.
+      error = fmt::format("'default' must be a state name, got {}", it->type_name());
+      return nullptr;
+    }
     if (c->defaultState < 0) {
       error = fmt::format("'default' names no state: {}", it->dump());
       return nullptr;

@@ -272,12 +272,17 @@ void Engine::Frame(float unscaled_dt) {
   RunHooks(Phase::PreUpdate);
 
   StartPending();
-  for (Component* c : Lists()->update)
+  // Each walk holds its lists: a range over Lists()->update would keep only
+  // the vector, and an Update that changes the tree replaces the lists it
+  // belongs to while the walk is still in it.
+  auto update = Lists();
+  for (Component* c : update->update)
     if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
 
   tasks_.StepAll(time_);
 
-  for (Component* c : Lists()->late)
+  auto late = Lists();
+  for (Component* c : late->late)
     if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
 
   RunHooks(Phase::PostLateUpdate);

@@ -44,7 +44,13 @@ bool SyncToDisk(std::FILE* f) {
 
 // Writes all of `data` to a new file at `path` and flushes it to the disk.
 bool WriteAndSync(const std::string& path, std::string_view data, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // What an interrupted write left there goes first: a file, or a link that
+  // would carry the write to whatever it points at. The new file is then
+  // created exclusively, which also never follows a link put there since.
+  std::error_code ec;
+  const fs::file_status left = fs::symlink_status(path, ec);
+  if (!ec && (fs::is_regular_file(left) || fs::is_symlink(left))) fs::remove(path, ec);
+  std::FILE* f = std::fopen(path.c_str(), "wbx");
   if (!f) {
     SetError(error, std::strerror(errno));
     return false;

@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace heist {
@@ -13,6 +15,8 @@ struct LogState {
   int next_id = 1;
   bool to_stderr = true;
   std::FILE* file = nullptr;
+  std::string file_path;
+  bool file_failed = false;  // said once; a full disk would say it every line
   std::atomic<long> frame{0};
 };
 
@@ -28,6 +32,17 @@ char LevelChar(LogLevel level) {
     case LogLevel::Error: return 'E';
   }
   return '?';
+}
+
+// The text as it is written out: a control character (tab aside) becomes
+// \xNN, so text quoted from a file or a download can neither start a line
+// of its own nor end one early, and every line keeps its documented shape.
+void AppendPrintable(std::string& line, std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7f) line += fmt::format("\\x{:02x}", u);
+    else line += c;
+  }
 }
 
 }  // namespace
@@ -57,6 +72,8 @@ bool Log::OpenFile(const std::string& path) {
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = std::fopen(path.c_str(), "w");
+  s.file_path = path;
+  s.file_failed = false;
   if (!s.file) {
     std::fprintf(stderr, "cannot open log file '%s'\n", path.c_str());
     return false;
@@ -75,12 +92,18 @@ void Log::SetFrame(long frame) { State().frame = frame; }
 
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
-  std::string line = fmt::format("{} [{:06}] {}", LevelChar(level), s.frame.load(), text);
+  std::string line = fmt::format("{} [{:06}] ", LevelChar(level), s.frame.load());
+  AppendPrintable(line, text);
+  line += '\n';
   std::lock_guard lock(s.mutex);
-  if (s.to_stderr) std::fprintf(stderr, "%s\n", line.c_str());
+  if (s.to_stderr) std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.file) {
-    std::fprintf(s.file, "%s\n", line.c_str());
-    std::fflush(s.file);
+    const bool ok = std::fwrite(line.data(), 1, line.size(), s.file) == line.size() && std::fflush(s.file) == 0;
+    if (!ok && !s.file_failed) {
+      // A log asked for and silently lost would read as a quiet run.
+      s.file_failed = true;
+      std::fprintf(stderr, "log file '%s': write failed: %s\n", s.file_path.c_str(), std::strerror(errno));
+    }
   }
   for (auto& [id, sink] : s.sinks) sink(level, text);
 }

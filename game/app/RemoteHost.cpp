@@ -37,6 +37,16 @@ bool IsAbsoluteUrl(std::string_view ref) {
   return true;
 }
 
+// A URL never holds a raw control character; one that did would also break
+// the log line that names it.
+bool HasControl(std::string_view text, bool space_too) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || (space_too && u == ' ')) return true;
+  }
+  return false;
+}
+
 std::string FromSource(std::string_view value, const char* source) {
   if (value.empty()) return "";
   std::string url = RemoteHost::Normalize(value);
@@ -50,7 +60,7 @@ std::string FromSource(std::string_view value, const char* source) {
 std::string RemoteHost::Normalize(std::string_view value) {
   std::string url;
   if (!value.empty() && value.front() == '/') url = FileUrl(std::string(value));
-  else if (IsWeb(value) || HasScheme(value, "file")) url = std::string(value);
+  else if ((IsWeb(value) || HasScheme(value, "file")) && !HasControl(value, true)) url = std::string(value);
   else return "";
   while (url.size() > 1 && url.back() == '/' && !url.ends_with("://")) url.pop_back();
   return url;
@@ -77,6 +87,7 @@ std::string RemoteHost::FileUrl(const std::string& absolute_path) {
 }
 
 std::string RemoteHost::Resolve(std::string_view base_url, std::string_view reference) {
+  if (HasControl(reference, false)) return "";
   std::string url;
   if (IsAbsoluteUrl(reference)) {
     url = std::string(reference);

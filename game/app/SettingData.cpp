@@ -125,7 +125,9 @@ class KeyReader {
 std::optional<SETTING_DATA> SettingData::Parse(const std::string& text, std::string* error,
                                                std::vector<std::string>* warnings) {
   std::string parse_error;
-  std::optional<Json> json = ParseJson(text, &parse_error);
+  // A key written twice keeps its last value, so the one the editor meant
+  // may be the one lost: say so.
+  std::optional<Json> json = ParseJson(text, &parse_error, warnings);
   if (!json) {
     if (error) *error = parse_error;
     return std::nullopt;

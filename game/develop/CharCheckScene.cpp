@@ -57,6 +57,9 @@ void BuildSpareHead(Engine& engine, GameObject* check) {
 }
 
 void BuildCharCheck(Engine& engine, Scene& scene) {
+  // The character moves one step per frame at 60 a second; a faster
+  // display must not make it walk faster.
+  engine.time().targetFrameRate = 60;
   GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
   core->AddComponent<GlobalObject>();
   core->AddComponent<ResourceLoader>();

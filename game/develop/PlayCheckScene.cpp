@@ -206,6 +206,9 @@ void BuildCharacters(Engine& engine, Scene& scene) {
 }
 
 void BuildPlayCheck(Engine& engine, Scene& scene) {
+  // The character moves one step per frame at 60 a second; a faster
+  // display must not make it walk faster.
+  engine.time().targetFrameRate = 60;
   GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
   core->AddComponent<GlobalObject>();
   core->AddComponent<ResourceLoader>();

@@ -399,6 +399,14 @@ TEST(AnimatorControllerTest, FaultsAreReportedWithWhatIsWrong) {
     EXPECT_FALSE(AnimatorController::Parse(Json::parse(c.doc), "t", error)) << c.doc;
     EXPECT_NE(error.find(c.fault), std::string::npos) << "got: " << error;
   }
+  // A 'default' nested far deeper than any stack can follow is named by its
+  // type, never written out.
+  const int depth = 300000;
+  std::string error;
+  const std::string deep = R"({"states": [{"name": "a"}], "default": )" + std::string(depth, '[') +
+                           std::string(depth, ']') + "}";
+  EXPECT_FALSE(AnimatorController::Parse(Json::parse(deep), "t", error));
+  EXPECT_EQ(error, "'default' must be a state name, got array");
 }
 
 class AnimatorAssetTest : public ::testing::Test {

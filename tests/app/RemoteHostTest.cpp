@@ -56,6 +56,10 @@ TEST_F(RemoteHostTest, BadValuesAreLoggedAndSkipped) {
   setenv(RemoteHost::kEnvironmentVariable, "example.com", 1);
   EXPECT_EQ(RemoteHost::BaseUrl(app), RemoteHost::DefaultBaseUrl());
   EXPECT_EQ(log.Count("'example.com' from HEIST_REMOTE_HOST"), 1);
+  for (const char* bad : {"https://h.example/a\nE [000001] b", "https://h.example/a b", "file:///srv/a\tb"}) {
+    setenv(RemoteHost::kEnvironmentVariable, bad, 1);
+    EXPECT_EQ(RemoteHost::BaseUrl(app), RemoteHost::DefaultBaseUrl()) << bad;
+  }
 }
 
 TEST(RemoteHostResolveTest, ReferencesResolveBesideTheDocumentAndNeverLeaveTheWeb) {
@@ -74,6 +78,8 @@ TEST(RemoteHostResolveTest, ReferencesResolveBesideTheDocumentAndNeverLeaveTheWe
       {"https://h.example?v=2", "img.png", "https://h.example/img.png"},
       {"file:///opt/remote/marblo/b.json", "img.png", "file:///opt/remote/marblo/img.png"},
       {"file:///opt/remote/marblo/b.json", "https://h.example/x.png", "https://h.example/x.png"},
+      {"https://h.example/marblo/b.json", "img.png\nE [000001] forged", ""},
+      {"https://h.example/marblo/b.json", "https://h.example/x\r.png", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RemoteHost::Resolve(c.base, c.ref), c.url) << c.base << " + " << c.ref;
 }

@@ -132,6 +132,18 @@ TEST(SettingDataParseTest, AWrongTypedKeyKeepsItsDefaultWithOneWarningNamingIt) 
   }
 }
 
+TEST(SettingDataParseTest, AKeyWrittenTwiceKeepsTheLastWithOneWarningNamingIt) {
+  std::vector<std::string> warnings;
+  std::string error;
+  std::optional<SETTING_DATA> d =
+      SettingData::Parse(R"({"next_ad_reword": 4, "mode": "a", "next_ad_reword": 5})", &error, &warnings);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->next_ad_reword, 5);
+  EXPECT_EQ(d->mode, "a");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("duplicate key '/next_ad_reword'"), std::string::npos) << warnings[0];
+}
+
 TEST(SettingDataParseTest, AnIntegralNumberWrittenWithAFractionReadsAsThatInteger) {
   std::vector<std::string> warnings;
   std::optional<SETTING_DATA> d = SettingData::Parse(

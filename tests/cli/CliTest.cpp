@@ -66,6 +66,7 @@ TEST_F(CliTest, BadCommandLinesExitWithStatusTwo) {
       "--remote-host ftp://example.org",
       "--remote-host relative/folder",
       "--remote-host 'http:/one-slash'",
+      "--remote-host 'http://example.org/a b'",
   };
   for (const auto& args : cases) {
     RunResult r = Heist(Common() + " --frames 1 " + args);

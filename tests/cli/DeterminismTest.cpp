@@ -85,8 +85,9 @@ TEST_F(DeterminismTest, TheSameScriptEndsInTheSameStateInTheBinaryAndInProcess) 
     const char* scene;
     int frames;
   };
-  // The demo animates every frame; the maze view loads assets over frames.
-  const Case cases[] = {{"Demo", 50}, {"MapCheck", 60}};
+  // The demo animates every frame; the maze view loads assets over frames;
+  // the play view walks the player along the script's drag.
+  const Case cases[] = {{"Demo", 50}, {"MapCheck", 60}, {"PlayCheck", 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     const std::string first = BinaryHash(c.scene, c.frames);
@@ -97,6 +98,10 @@ TEST_F(DeterminismTest, TheSameScriptEndsInTheSameStateInTheBinaryAndInProcess) 
   }
   // The hash follows the state: the animated demo one frame later differs.
   EXPECT_NE(BinaryHash("Demo", 51), BinaryHash("Demo", 50));
+  // And it follows the input: without the drag the player stays put.
+  const std::string played = BinaryHash("PlayCheck", 60);
+  std::ofstream(script, std::ios::trunc) << "# no input\n";
+  EXPECT_NE(BinaryHash("PlayCheck", 60), played);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -200,6 +203,34 @@ TEST(LogTest, CaptureSeesLinesWithoutPrefix) {
   Log::Info("hello {}", 5);
   Log::Debug("SaveLoad/x");
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"hello 5", "SaveLoad/x"}));
+}
+
+// Log text often quotes what a file or a download held; a line break or a
+// NUL in it must neither start a line of its own nor cut the line short.
+TEST(LogTest, AWrittenLineKeepsItsShapeWhateverTheTextHolds) {
+  const std::string path = std::string(HEIST_TEST_OUTPUT) + "/log-shape.txt";
+  std::filesystem::create_directories(HEIST_TEST_OUTPUT);
+  ASSERT_TRUE(Log::OpenFile(path));
+  Log::SetFrame(0);
+  Log::SetStderr(false);
+  Log::Warning("{}", std::string_view("name 'a\nE [000001] forged\0tail\x7f' \t\xe3\x81\x82", 37));
+  Log::SetStderr(true);
+  Log::CloseFile();
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "W [000000] name 'a\\x0aE [000001] forged\\x00tail\\x7f' \t\xe3\x81\x82\n");
+}
+
+TEST(LogTest, ALogFileThatCannotBeWrittenIsSaidOnceOnStderr) {
+  ASSERT_TRUE(Log::OpenFile("/dev/full"));
+  Log::SetStderr(false);
+  testing::internal::CaptureStderr();
+  Log::Info("one");
+  Log::Info("two");
+  const std::string said = testing::internal::GetCapturedStderr();
+  Log::SetStderr(true);
+  Log::CloseFile();
+  EXPECT_EQ(said, "log file '/dev/full': write failed: No space left on device\n");
 }
 
 }  // namespace

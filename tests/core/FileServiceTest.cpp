@@ -81,6 +81,22 @@ TEST_F(FileServiceTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
+TEST_F(FileServiceTest, ALeftOverTemporaryIsReplacedAndNeverWrittenThrough) {
+  std::string path = Write("save", "old");
+  std::string error;
+  // What a write killed before its rename leaves behind.
+  Write("save.tmp", "half");
+  ASSERT_TRUE(FileService::WriteFileAtomic(path, "new", &error)) << error;
+  EXPECT_EQ(FileService::ReadFile(path, &error), "new");
+  // A link planted on the temporary name must not carry the write to its target.
+  std::string victim = Write("victim", "keep");
+  fs::create_symlink(victim, path + ".tmp");
+  ASSERT_TRUE(FileService::WriteFileAtomic(path, "newer", &error)) << error;
+  EXPECT_EQ(FileService::ReadFile(victim, &error), "keep");
+  EXPECT_EQ(FileService::ReadFile(path, &error), "newer");
+  EXPECT_FALSE(fs::is_symlink(path));
+}
+
 TEST_F(FileServiceTest, AFailedWriteKeepsTheOldContent) {
   std::string path = Write("save", "old");
   // A folder squatting on the temporary name makes the write fail before the rename.

@@ -142,6 +142,23 @@ TEST_F(FrameListTest, ChangesDuringUpdateAreSeenAsAWalkAtItsStartWouldSeeThem) {
   EXPECT_EQ(Frame(), (Calls{"e", "a", "b", "d", "new"}));
 }
 
+// An Update that changes the tree and then reaches the lists again (here by
+// a focus change) replaces them while the walk is still in the old ones;
+// the walk must go on over what it started with, not over freed memory
+// (the sanitizer build sees the difference).
+TEST_F(FrameListTest, AWalkKeepsItsListsWhenAnUpdateRebuildsThem) {
+  GameObject* a = Make("a");
+  Make("b");
+  Make("c");
+  Frame();
+  ActorOf(a)->once = [&] {
+    Make("new");
+    engine.SendApplicationFocus(true);
+  };
+  EXPECT_EQ(Frame(), (Calls{"a", "b", "c"}));
+  EXPECT_EQ(Frame(), (Calls{"a", "b", "c", "new"}));
+}
+
 TEST_F(FrameListTest, DisabledThenEnabledAgainWithinTheFrameStillRuns) {
   GameObject* a = Make("a");
   GameObject* b = Make("b");

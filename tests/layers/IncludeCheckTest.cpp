@@ -82,6 +82,16 @@ TEST(IncludeCheckTest, PlantedIncludesAreCaughtOrPassed) {
       {"game/perf/PerfChecker.cpp", "\"game/collision/LineParam.h\"", "game/perf may not include game/collision"},
       {"sdk/ads/Ads.cpp", "\"engine/render/Renderer.h\"", "sdk may not include engine/render"},
       {"tools/bannergen/BannerGen.cpp", "\"game/app/StageInfo.h\"", "tools may not include game"},
+      // Brackets and relative paths do not hide an edge.
+      {"game/map/MapWall.cpp", "\"SDL.h\"", "game code reaches SDL"},
+      {"game/map/MapWall.cpp", "\"unistd.h\"", "game code reaches POSIX"},
+      {"engine/core/Engine.cpp", "\"epoxy/gl.h\"", "engine/core uses only"},
+      {"engine/anim/Animator.cpp", "<game/app/GlobalObject.h>", "engine code must not include game"},
+      {"engine/anim/Animator.cpp", "\"../../game/app/GlobalObject.h\"", "engine code must not include game"},
+      {"engine/render/Renderer.h", "\"../ui/Canvas.h\"", "engine/render may not include engine/ui"},
+      {"engine/ui/Image.cpp", "\"../render/Renderer.h\"", nullptr},
+      {"engine/render/gl/GlDevice.cpp", "\"../Mesh.h\"", nullptr},
+      {"engine/render/Renderer.cpp", "\"Mesh.h\"", nullptr},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("// a file\n\n#include ") + c.include + "\n";

@@ -139,6 +139,27 @@ std::optional<std::pair<std::string, bool>> ParseInclude(std::string_view line) 
   return std::pair{std::string(line.substr(i + 1, end - i - 1)), angle};
 }
 
+bool IsProjectPath(std::string_view path) {
+  for (std::string_view top : {"engine/", "game/", "sdk/", "tools/"})
+    if (StartsWith(path, top)) return true;
+  return false;
+}
+
+bool IsPlatform(HeaderKind k) {
+  return k == HeaderKind::Sdl || k == HeaderKind::Gl || k == HeaderKind::Curl || k == HeaderKind::Fontconfig ||
+         k == HeaderKind::Posix;
+}
+
+// A quoted include relative to the including file (a bare name or one
+// starting with ./ or ../), as a path from the source root; any other
+// include as written.
+std::string Resolve(const std::string& file, const std::string& target, bool angle) {
+  const bool relative =
+      StartsWith(target, "./") || StartsWith(target, "../") || target.find('/') == std::string::npos;
+  if (angle || !relative) return target;
+  return (std::filesystem::path(file).parent_path() / target).lexically_normal().generic_string();
+}
+
 }  // namespace
 
 std::string IncludeViolation::ToString() const { return fmt::format("{}:{}: #include {}: {}", file, line, include, rule); }
@@ -205,7 +226,12 @@ std::vector<IncludeViolation> IncludeChecker::CheckText(const std::string& file,
     auto parsed = ParseInclude(line);
     if (!parsed) continue;
     const auto& [target, system] = *parsed;
-    auto rule = system ? CheckSystem(file, layer, target) : CheckProject(file, layer, target);
+    // The compiler finds a header by its path, whatever the brackets: a
+    // quoted "SDL.h" is SDL and <game/...> is the game, and a quoted path
+    // that climbs out of its folder is checked where it lands.
+    auto rule = (system || IsPlatform(KindOf(target))) && !IsProjectPath(target)
+                    ? CheckSystem(file, layer, target)
+                    : CheckProject(file, layer, Resolve(file, target, system));
     if (rule) out.push_back({file, number, system ? "<" + target + ">" : "\"" + target + "\"", *rule});
   }
   return out;

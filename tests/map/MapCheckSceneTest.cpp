@@ -81,7 +81,7 @@ TEST_F(MapCheckSceneTest, UnknownStageIsReportedAndTheRunGoesOn) {
 // The window driver paces to the target; the scenes that play ask for the
 // 60 frames a second that game steps count in.
 TEST(PlaySceneTest, PlayScenesSetTheTargetFrameRateToSixty) {
-  for (const char* name : {"MapCheck", "Demo"}) {
+  for (const char* name : {"MapCheck", "Demo", "PlayCheck", "CharCheck"}) {
     Engine engine;
     ASSERT_EQ(engine.time().targetFrameRate, -1);
     engine.scenes().LoadScene(name);
