@@ -1,6 +1,10 @@
 #include "game/app/StartUpResources.h"
 
+#include "engine/assets/AssetLoader.h"
 #include "game/app/ResourceLoader.h"
+#include "game/app/ResourceManager.h"
+
+#include <algorithm>
 
 namespace heist {
 
@@ -61,6 +65,17 @@ const std::array<StartUpResources::Entry, StartUpResources::kCount>& StartUpReso
 
 void StartUpResources::Register(ResourceLoader& loader) {
   for (const Entry& e : List()) loader.AddResource(e.path, e.access_key, e.group);
+}
+
+void StartUpResources::LoadNow(Engine& engine, ResourceManager& manager,
+                               std::initializer_list<std::string_view> groups) {
+  for (const Entry& e : List()) {
+    if (std::find(groups.begin(), groups.end(), std::string_view(e.group)) == groups.end()) continue;
+    RESOURCE* res = manager.AddEntry(e.access_key, e.group);
+    if (!res) continue;
+    res->asset = AssetLoader::Of(engine).LoadNow(e.path);
+    res->state = RESOURCE::STATE::SUCCESS;
+  }
 }
 
 }  // namespace heist

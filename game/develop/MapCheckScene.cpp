@@ -16,6 +16,7 @@
 #include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StageInfo.h"
+#include "game/app/StartUpResources.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
@@ -32,19 +33,6 @@ namespace {
 
 constexpr float kCameraFov = 30.0f;
 
-// The map data and the wall pieces, loaded at once into the resource table
-// so the maze stands on the first frame (the loader would take two frames
-// per asset).
-const struct {
-  const char* path;
-  const char* key;
-  const char* group;
-} kAssets[] = {
-    {"mapdata/0001", "0001", "mapdata"},          {"mapparts/ground_01", "g0001", "mapparts_0001"},
-    {"mapparts/wall_00", "w0000", "mapparts_0001"}, {"mapparts/wall_01", "w0001", "mapparts_0001"},
-    {"mapparts/wall_02", "w0002", "mapparts_0001"}, {"mapparts/wall_03", "w0003", "mapparts_0001"},
-    {"mapparts/wall_04", "w0004", "mapparts_0001"},
-};
 
 class MapCheckScene : public ComponentOf<MapCheckScene> {
  public:
@@ -69,12 +57,8 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
   void Preload() {
     auto* manager = engine().FindComponent<ResourceManager>("SystemCore");
     if (!manager) return;
-    for (const auto& a : kAssets) {
-      RESOURCE* res = manager->AddEntry(a.key, a.group);
-      if (!res) continue;
-      res->asset = AssetLoader::Of(engine()).LoadNow(a.path);
-      res->state = RESOURCE::STATE::SUCCESS;
-    }
+    // Loaded at once so the stage stands on the first frame.
+    StartUpResources::LoadNow(engine(), *manager, {"mapdata", "mapparts_0001"});
   }
 
   void BuildMaze() {

@@ -24,6 +24,7 @@
 #include "game/app/KUpdater.h"
 #include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
+#include "game/app/StartUpResources.h"
 #include "game/chara/BasicCharacter.h"
 #include "game/chara/CharController.h"
 #include "game/chara/MoveInput.h"
@@ -45,20 +46,6 @@ namespace {
 // once a stage is under way.
 const glm::vec3 kCameraOffset{0.0f, 18.0f, -25.0f};
 constexpr float kCameraFov = 40.0f;
-
-// Loaded at once into the resource table so the stage stands on the first
-// frame (the loader would take two frames per asset).
-const struct {
-  const char* path;
-  const char* key;
-  const char* group;
-} kAssets[] = {
-    {"mapdata/0001", "0001", "mapdata"},          {"mapparts/ground_01", "g0001", "mapparts_0001"},
-    {"mapparts/wall_00", "w0000", "mapparts_0001"}, {"mapparts/wall_01", "w0001", "mapparts_0001"},
-    {"mapparts/wall_02", "w0002", "mapparts_0001"}, {"mapparts/wall_03", "w0003", "mapparts_0001"},
-    {"mapparts/wall_04", "w0004", "mapparts_0001"}, {"char/char_00", "c0001", "char"},
-    {"char/CircleShadow", "shadow", "eff"},         {"char/exmark", "exmark", "eff"},
-};
 
 class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
  public:
@@ -120,12 +107,8 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
   void Preload() {
     auto* manager = engine().FindComponent<ResourceManager>("SystemCore");
     if (!manager) return;
-    for (const auto& a : kAssets) {
-      RESOURCE* res = manager->AddEntry(a.key, a.group);
-      if (!res) continue;
-      res->asset = AssetLoader::Of(engine()).LoadNow(a.path);
-      res->state = RESOURCE::STATE::SUCCESS;
-    }
+    // Loaded at once so the stage stands on the first frame.
+    StartUpResources::LoadNow(engine(), *manager, {"mapdata", "mapparts_0001", "char", "eff"});
   }
 
   bool BuildMaze(glm::vec3& start) {
