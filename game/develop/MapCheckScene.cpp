@@ -18,6 +18,7 @@
 #include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
 #include "game/develop/DevelopScenes.h"
+#include "game/develop/StageBackdrop.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 #include "game/map/MapUnderBG.h"
@@ -166,19 +167,7 @@ void BuildMapCheck(Engine& engine, Scene& scene) {
   cam->transform().SetPosition({0.0f, 40.0f, 0.0f});
   cam->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
 
-  GameObject* light = engine.CreateGameObjectIn(scene, "Light");
-  light->AddComponent<Light>()->ambient = glm::vec3(0.45f);
-  light->transform().SetLocalEulerAngles({60.0f, -30.0f, 0.0f});
-
-  // A dark ground far below the maze's edges, kept under the camera.
-  GameObject* bg = engine.CreateGameObjectIn(scene, "UnderBG");
-  bg->AddComponent<MapUnderBG>();
-  GameObject* plane = engine.CreateGameObject("plane", &bg->transform());
-  plane->transform().SetLocalPosition({0.0f, -0.05f, 0.0f});
-  plane->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
-  auto* r = plane->AddComponent<MeshRenderer>();
-  r->mesh = "plane";
-  r->color = {0.12f, 0.13f, 0.15f, 1.0f};
+  AddStageBackdrop(engine, scene);
 
   engine.CreateGameObjectIn(scene, "MapCheck")->AddComponent<MapCheckScene>();
 }

@@ -33,6 +33,7 @@
 #include "game/chara/TargetCenterMoveInput.h"
 #include "game/chara/VJoyStickMoveInput.h"
 #include "game/develop/DevelopScenes.h"
+#include "game/develop/StageBackdrop.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 #include "game/map/MapUnderBG.h"
@@ -205,18 +206,7 @@ void BuildPlayCheck(Engine& engine, Scene& scene) {
   cam->transform().SetPosition(kCameraOffset);
   cam->transform().LookAt({0.0f, 0.0f, 0.0f});
 
-  GameObject* light = engine.CreateGameObjectIn(scene, "Light");
-  light->AddComponent<Light>()->ambient = glm::vec3(0.45f);
-  light->transform().SetLocalEulerAngles({60.0f, -30.0f, 0.0f});
-
-  GameObject* bg = engine.CreateGameObjectIn(scene, "UnderBG");
-  bg->AddComponent<MapUnderBG>();
-  GameObject* plane = engine.CreateGameObject("plane", &bg->transform());
-  plane->transform().SetLocalPosition({0.0f, -0.05f, 0.0f});
-  plane->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
-  auto* r = plane->AddComponent<MeshRenderer>();
-  r->mesh = "plane";
-  r->color = {0.12f, 0.13f, 0.15f, 1.0f};
+  AddStageBackdrop(engine, scene);
 
   BuildCharacters(engine, scene);
   engine.CreateGameObjectIn(scene, "PlayCheck")->AddComponent<PlayCheck>();
