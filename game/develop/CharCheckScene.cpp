@@ -12,11 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/GlobalObject.h"
-#include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
 #include "game/develop/CharCheck.h"
 #include "game/develop/DevelopScenes.h"
+#include "game/develop/DevelopViewParts.h"
 
 namespace heist {
 namespace {
@@ -57,13 +56,7 @@ void BuildSpareHead(Engine& engine, GameObject* check) {
 }
 
 void BuildCharCheck(Engine& engine, Scene& scene) {
-  // The character moves one step per frame at 60 a second; a faster
-  // display must not make it walk faster.
-  engine.time().targetFrameRate = 60;
-  GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
-  core->AddComponent<GlobalObject>();
-  core->AddComponent<ResourceLoader>();
-  core->AddComponent<ResourceManager>();
+  AddDeveloperCore(engine, scene);
 
   GameObject* cam = engine.CreateGameObjectIn(scene, "Main Camera");
   auto* camera = cam->AddComponent<Camera>();

@@ -1,7 +1,6 @@
 // "MapCheck": builds one stage's maze (the stage id comes from --stage,
 // "001" by default) under a top-down camera, and marks the placement nodes
 // of its layout, so a person can look at a maze and its layout together.
-#include "engine/assets/AssetLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -9,19 +8,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/app/GameStageConfig.h"
-#include "game/app/GlobalObject.h"
-#include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
 #include "game/develop/DevelopScenes.h"
-#include "game/develop/StageBackdrop.h"
+#include "game/develop/DevelopViewParts.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
-#include "game/map/MapUnderBG.h"
 
 #include <fmt/format.h>
 
@@ -148,13 +143,7 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
 };
 
 void BuildMapCheck(Engine& engine, Scene& scene) {
-  // Game logic counts one step per frame at 60 a second; a faster display
-  // must not run it faster.
-  engine.time().targetFrameRate = 60;
-  GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
-  core->AddComponent<GlobalObject>();
-  core->AddComponent<ResourceLoader>();
-  core->AddComponent<ResourceManager>();
+  AddDeveloperCore(engine, scene);
 
   engine.CreateGameObjectIn(scene, "App")->AddComponent<GameStageConfig>();
   engine.CreateGameObjectIn(scene, "StageInfo")->AddComponent<StageInfo>();

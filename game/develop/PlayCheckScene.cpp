@@ -12,17 +12,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameStageConfig.h"
-#include "game/app/GlobalObject.h"
 #include "game/app/KUpdater.h"
-#include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StartUpResources.h"
 #include "game/chara/BasicCharacter.h"
@@ -33,10 +29,9 @@
 #include "game/chara/TargetCenterMoveInput.h"
 #include "game/chara/VJoyStickMoveInput.h"
 #include "game/develop/DevelopScenes.h"
-#include "game/develop/StageBackdrop.h"
+#include "game/develop/DevelopViewParts.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
-#include "game/map/MapUnderBG.h"
 
 #include <algorithm>
 
@@ -190,13 +185,7 @@ void BuildCharacters(Engine& engine, Scene& scene) {
 }
 
 void BuildPlayCheck(Engine& engine, Scene& scene) {
-  // The character moves one step per frame at 60 a second; a faster
-  // display must not make it walk faster.
-  engine.time().targetFrameRate = 60;
-  GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
-  core->AddComponent<GlobalObject>();
-  core->AddComponent<ResourceLoader>();
-  core->AddComponent<ResourceManager>();
+  AddDeveloperCore(engine, scene);
   engine.CreateGameObjectIn(scene, "App")->AddComponent<GameStageConfig>();
   GameObject* world = engine.CreateGameObjectIn(scene, "World");
   MapController::BuildMapRoot(engine, &world->transform());

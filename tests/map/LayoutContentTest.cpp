@@ -1,9 +1,9 @@
 // The packaged layouts of the first ten stages: they load, use only the
 // group names the stage controller knows, place everything on floor cells
 // of their own maps, and between them use every kind of thing.
+#include "PackagedGrids.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
-#include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "game/app/NodeChecker.h"
 #include "game/map/MapDataManager.h"
@@ -30,13 +30,7 @@ struct Census {
 
 class LayoutContentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto text = AssetLoader::Of(engine).LoadNow("mapdata/0001");
-    ASSERT_TRUE(text && text->As<TextAsset>());
-    auto list = MapDataManager::ParseMapDataList(text->As<TextAsset>()->text);
-    ASSERT_TRUE(list);
-    for (const auto& m : list->mapdata) grids[m.mapname] = *MapDataManager::CreateFloorData(m.data);
-  }
+  void SetUp() override { LoadPackagedGrids(engine, grids); }
 
   // Checks one layout and adds what it holds to `census`.
   void Survey(const std::string& id, Census& census) {

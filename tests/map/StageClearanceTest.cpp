@@ -6,9 +6,9 @@
 // that: every start stands clear, no two neighbouring floor cells are joined
 // by a one-cell passage, and every treasure, key, button, goal and guard is
 // within reach of a place the player can walk to from the start.
+#include "PackagedGrids.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
-#include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "game/app/NodeChecker.h"
 #include "game/map/MapDataManager.h"
@@ -129,13 +129,7 @@ TEST(ClearanceRuleTest, TellsOneCellPassagesFromTwoCellOnes) {
 
 class StageClearanceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto text = AssetLoader::Of(engine).LoadNow("mapdata/0001");
-    ASSERT_TRUE(text && text->As<TextAsset>());
-    auto list = MapDataManager::ParseMapDataList(text->As<TextAsset>()->text);
-    ASSERT_TRUE(list);
-    for (const auto& m : list->mapdata) grids[m.mapname] = *MapDataManager::CreateFloorData(m.data);
-  }
+  void SetUp() override { LoadPackagedGrids(engine, grids); }
 
   struct Target {
     std::string name;

@@ -1,12 +1,23 @@
-#include "game/develop/StageBackdrop.h"
+#include "game/develop/DevelopViewParts.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/app/GlobalObject.h"
+#include "game/app/ResourceLoader.h"
+#include "game/app/ResourceManager.h"
 #include "game/map/MapUnderBG.h"
 
 namespace heist {
+
+void AddDeveloperCore(Engine& engine, Scene& scene) {
+  engine.time().targetFrameRate = 60;
+  GameObject* core = engine.CreateGameObjectIn(scene, "SystemCore");
+  core->AddComponent<GlobalObject>();
+  core->AddComponent<ResourceLoader>();
+  core->AddComponent<ResourceManager>();
+}
 
 void AddStageBackdrop(Engine& engine, Scene& scene) {
   GameObject* light = engine.CreateGameObjectIn(scene, "Light");
