@@ -2,8 +2,9 @@
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/FileService.h"
+#include "engine/audio/LittleEndian.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/core/FileService.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -19,11 +20,6 @@
 
 namespace heist {
 namespace {
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 struct OggInfo {
   int frequency = 0;
@@ -57,15 +53,15 @@ std::optional<OggInfo> ReadOggInfo(const std::vector<uint8_t>& b, std::string& e
       error = fmt::format("truncated Ogg page at byte {}", pos);
       return std::nullopt;
     }
-    int64_t granule = static_cast<int64_t>(static_cast<uint64_t>(Le32(&b[pos + 6])) |
-                                           static_cast<uint64_t>(Le32(&b[pos + 10])) << 32);
-    uint32_t page_serial = Le32(&b[pos + 14]);
+    int64_t granule = static_cast<int64_t>(static_cast<uint64_t>(ReadLe32(&b[pos + 6])) |
+                                           static_cast<uint64_t>(ReadLe32(&b[pos + 10])) << 32);
+    uint32_t page_serial = ReadLe32(&b[pos + 14]);
     const uint8_t* p = &b[start];
     if (first) {
       serial = page_serial;
       if (body >= 16 && p[0] == 1 && std::memcmp(p + 1, "vorbis", 6) == 0) {
         info.channels = p[11];
-        info.frequency = static_cast<int>(Le32(p + 12));
+        info.frequency = static_cast<int>(ReadLe32(p + 12));
       } else if (body >= 19 && std::memcmp(p, "OpusHead", 8) == 0) {
         opus = true;
         info.channels = p[9];

@@ -1,5 +1,7 @@
 #include "engine/audio/WavDecoder.h"
 
+#include "engine/audio/LittleEndian.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,11 +15,6 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 struct Format {
   uint16_t tag = 0;
@@ -32,11 +29,11 @@ bool ReadFormat(const uint8_t* p, size_t size, Format& f, std::string& error) {
     error = "WAV format chunk too short";
     return false;
   }
-  f.tag = Le16(p);
-  f.channels = Le16(p + 2);
-  f.frequency = static_cast<int>(Le32(p + 4));
-  f.block = Le16(p + 12);
-  f.bits = Le16(p + 14);
+  f.tag = ReadLe16(p);
+  f.channels = ReadLe16(p + 2);
+  f.frequency = static_cast<int>(ReadLe32(p + 4));
+  f.block = ReadLe16(p + 12);
+  f.bits = ReadLe16(p + 14);
   // The extensible header carries the real format as the first two bytes
   // of its sub-format identifier.
   if (f.tag == kFormatExtensible) {
@@ -44,7 +41,7 @@ bool ReadFormat(const uint8_t* p, size_t size, Format& f, std::string& error) {
       error = "WAV extensible format chunk too short";
       return false;
     }
-    f.tag = Le16(p + 24);
+    f.tag = ReadLe16(p + 24);
   }
   const bool pcm = f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
   const bool flt = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);
@@ -64,11 +61,11 @@ int16_t ToS16(const uint8_t* p, const Format& f) {
     double v = 0.0;
     if (f.bits == 32) {
       float x;
-      uint32_t raw = Le32(p);
+      uint32_t raw = ReadLe32(p);
       std::memcpy(&x, &raw, sizeof x);
       v = x;
     } else {
-      uint64_t raw = static_cast<uint64_t>(Le32(p)) | static_cast<uint64_t>(Le32(p + 4)) << 32;
+      uint64_t raw = static_cast<uint64_t>(ReadLe32(p)) | static_cast<uint64_t>(ReadLe32(p + 4)) << 32;
       std::memcpy(&v, &raw, sizeof v);
     }
     if (!std::isfinite(v)) v = 0.0;
@@ -76,8 +73,8 @@ int16_t ToS16(const uint8_t* p, const Format& f) {
   }
   switch (f.bits) {
     case 8: return static_cast<int16_t>((p[0] - 128) * 256);  // 8-bit samples are unsigned
-    case 16: return static_cast<int16_t>(Le16(p));
-    default: return static_cast<int16_t>(Le16(p + f.bits / 8 - 2));  // the top 16 bits
+    case 16: return static_cast<int16_t>(ReadLe16(p));
+    default: return static_cast<int16_t>(ReadLe16(p + f.bits / 8 - 2));  // the top 16 bits
   }
 }
 
@@ -95,7 +92,7 @@ bool WavDecoder::Decode(const std::vector<uint8_t>& bytes, Pcm& out, std::string
     const uint8_t* head = bytes.data() + pos;
     // A chunk that claims more than the file holds is cut at its end, as
     // writers that stream often leave the size unset.
-    size_t size = std::min<size_t>(Le32(head + 4), bytes.size() - pos - 8);
+    size_t size = std::min<size_t>(ReadLe32(head + 4), bytes.size() - pos - 8);
     const uint8_t* body = head + 8;
     if (std::memcmp(head, "fmt ", 4) == 0) {
       if (!ReadFormat(body, size, f, error)) return false;

@@ -1,0 +1,15 @@
+#pragma once
+// Unsigned integers stored least significant byte first, as the WAV and Ogg
+// containers store them; the reads are the same on any host byte order.
+#include <cstdint>
+
+namespace heist {
+
+inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+inline uint32_t ReadLe32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+}  // namespace heist
