@@ -1,5 +1,6 @@
 #include "game/app/NodeChecker.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace heist {
@@ -26,6 +27,15 @@ void NodeChecker::run_children(Transform* root, const std::function<bool(Transfo
     Transform* child = root->GetChild(i);
     if (child && !fnc(child)) return;
   }
+}
+
+Transform* NodeChecker::FindByName(Transform* root, int max_depth, std::string_view name) {
+  Transform* found = nullptr;
+  run(root, max_depth, [&](Transform* node, Transform*, int) {
+    if (node->gameObject().name() == name) found = node;
+    return found == nullptr;
+  });
+  return found;
 }
 
 }  // namespace heist

@@ -71,11 +71,7 @@ void PCController::Setup(const glm::vec3& start_pos) {
 // The animated upper body's ground point places the shadow, so the shadow
 // stays under a body that sways away from the model's origin.
 void PCController::FindShadowUpper() {
-  shadow_upper = nullptr;
-  NodeChecker::run(&character.model->transform(), 2, [this](Transform* node, Transform*, int) {
-    if (node->gameObject().name() == "Ani_model_00") shadow_upper = node;
-    return shadow_upper == nullptr;
-  });
+  shadow_upper = NodeChecker::FindByName(&character.model->transform(), 2, "Ani_model_00");
   if (!shadow_upper) return;
   Transform* upper = shadow_upper;
   character.get_shadow_pos = [upper](Transform&) {

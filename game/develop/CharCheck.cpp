@@ -17,22 +17,13 @@ const FieldList& CharCheck::Fields() {
   return fields;
 }
 
-Transform* CharCheck::FindNode(Transform* root, const std::string& name, int max_depth) const {
-  Transform* found = nullptr;
-  NodeChecker::run(root, max_depth, [&](Transform* node, Transform*, int) {
-    if (node->gameObject().name() == name) found = node;
-    return found == nullptr;
-  });
-  return found;
-}
-
 void CharCheck::Start() {
   GlobalObject* core = GlobalObject::GetInstance("SystemCore");
   if (auto* loader = core ? core->GetComponent<ResourceLoader>() : nullptr)
     loader->AddResource("char/char_00", "c0001", "char");
-  if (Transform* b = FindNode(transform(), "ButtonTest", 10))
+  if (Transform* b = NodeChecker::FindByName(transform(), 10, "ButtonTest"))
     if (auto* button = b->gameObject().GetComponent<Button>()) button->AddListener([this] { ButtonTest(); });
-  UIRoot = FindNode(transform(), "UIRoot", -1);
+  UIRoot = NodeChecker::FindByName(transform(), -1, "UIRoot");
   if (UIRoot) UIRoot->gameObject().SetActive(false);
 }
 
@@ -64,10 +55,10 @@ void CharCheck::ShowModel() {
 
 bool CharCheck::ButtonTest() {
   Transform* parts = transform()->Find("SrcParts");
-  Transform* src = parts ? FindNode(parts, src_obj_name, 1) : nullptr;
+  Transform* src = parts ? NodeChecker::FindByName(parts, 1, src_obj_name) : nullptr;
   auto* src_mesh = src ? src->gameObject().GetComponent<MeshRenderer>() : nullptr;
   if (!src_mesh || !character.model) return false;
-  Transform* target = FindNode(&character.model->transform(), parts_pos_name, -1);
+  Transform* target = NodeChecker::FindByName(&character.model->transform(), -1, parts_pos_name);
   if (!target) {
     Log::Warning("CharCheck: the model has no part named \"{}\"", parts_pos_name);
     return false;

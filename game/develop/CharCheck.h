@@ -27,7 +27,6 @@ class CharCheck : public ComponentOf<CharCheck> {
   std::string src_obj_name = "Ani_01_head";
 
  private:
-  Transform* FindNode(Transform* root, const std::string& name, int max_depth) const;
   void ShowModel();
 };
 
