@@ -407,6 +407,29 @@ TEST_F(TrapPictureTest, EachTrapInBothStates) {
   }
 }
 
+// A door across a two-unit passage between wall blocks, as the layouts
+// place it: open, its leaves are out of sight inside the walls.
+TEST_F(TrapPictureTest, DoorLeavesHideInTheWalls) {
+  Backdrop();
+  Camera* cam = PlayCamera({0, 0, 0});
+  for (float x : {-2.5f, -1.5f, 1.5f, 2.5f}) ASSERT_NE(Place(engine_, "mapparts/wall_01", {x, 0, 0}), nullptr);
+  GameObject* door = Place(engine_, "mapparts/obj_door_A_lock", {0, 0, 0}, {2, 1, 1});
+  ASSERT_NE(door, nullptr);
+  Steps(engine_, 2);
+  Texture shut = Draw();
+  const glm::ivec4 wall = At(shut, cam, {2.2f, 1.0f, 0.2f});
+  EXPECT_TRUE(Wood(At(shut, cam, {0.5f, 0.96f, 0.1f}))) << "the door fills the passage";
+  SetParam(*door, "open", true);
+  Steps(engine_, 60);
+  Texture open = Draw();
+  SavePngTexture(OutputPath("door_in_walls.png"), open);
+  for (float x : {-1.5f, -1.2f, 1.2f, 1.5f}) {
+    glm::ivec4 px = At(open, cam, {x, 1.0f, 0.2f});
+    EXPECT_TRUE(Near(px, wall, 20)) << "wall top at x " << x << " reads " << Show(px) << ", not " << Show(wall);
+  }
+  EXPECT_TRUE(FloorLike(At(open, cam, {0.5f, 0, 0.6f}))) << "the passage is clear";
+}
+
 // The buttons side by side, released in the back row and pressed in the
 // front one: each keeps its trap's colour in both looks, and pressed it sits
 // lower and glows.
