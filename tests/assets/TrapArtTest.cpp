@@ -430,6 +430,63 @@ TEST_F(TrapPictureTest, DoorLeavesHideInTheWalls) {
   EXPECT_TRUE(FloorLike(At(open, cam, {0.5f, 0, 0.6f}))) << "the passage is clear";
 }
 
+// Close-ups from the play camera's direction at half its distance,
+// each trap set off beside its button pressed: the picture is for people to
+// check the details; the pixels checked are each trap's middle, which must
+// not read as bare floor.
+TEST_F(TrapPictureTest, CloseUpsOfEveryTrapSetOff) {
+  struct Item {
+    const char* trap;
+    const char* param;
+    glm::vec3 scale;
+    const char* button;
+    glm::vec3 middle;  // a point of the trap that must be drawn
+  };
+  const Item items[] = {
+      {"mapparts/trap_hole_A", "open", {1, 1, 1}, "mapparts/trap_hole_btn_B", {0, 0.01f, 0}},
+      {"mapparts/trap_push_A_04", "start", {1, 1, 1}, "mapparts/trap_push_btn_B", {0, 0.85f, 1.5f}},
+      {"mapparts/trap_weight_A_marker", "", {1, 1, 1}, "mapparts/trap_weight_btn_A", {0.14f, 0.014f, 0.14f}},
+      {"mapparts/trap_turret_A", "", {1, 1, 1}, "mapparts/trap_turret_btn_B", {0, 1.0f, 0}},
+      {"mapparts/obj_door_A_lock", "", {2, 1, 1}, "mapparts/btn_01", {0.5f, 0.96f, 0.1f}},
+      {"mapparts/trap_toge_wall_A", "", {1, 1, 1}, nullptr, {0, 0.4f, 0}},
+      {"mapparts/trap_movingfloor_A", "", {1, 1, 1}, nullptr, {0.78f, 0.01f, 0}},
+      {"mapparts/panel", "", {1, 1, 1}, nullptr, {0.7f, 0.04f, 0.7f}},
+  };
+  Backdrop();
+  Camera* cam = AddCamera(glm::vec3(0, 9, -12.5f), kFloor);
+  cam->transform()->LookAt({0, 0, 0});
+  cam->fov = 40;
+  for (int i = 0; i < 8; i += 2) {
+    std::vector<GameObject*> placed;
+    for (int k = 0; k < 2; ++k) {
+      const Item& it = items[i + k];
+      const glm::vec3 at{0, 0, 3.0f - 5.0f * k};
+      GameObject* trap = Place(engine_, it.trap, at + glm::vec3(-0.9f, 0, 0), it.scale);
+      ASSERT_NE(trap, nullptr);
+      if (*it.param) SetParam(*trap, it.param, true);
+      placed.push_back(trap);
+      if (it.button) {
+        GameObject* btn = Place(engine_, it.button, at + glm::vec3(1.5f, 0, 0));
+        ASSERT_NE(btn, nullptr);
+        btn->transform().Find("on")->gameObject().SetActive(true);
+        btn->transform().Find("off")->gameObject().SetActive(false);
+        placed.push_back(btn);
+      }
+    }
+    // The weight itself falls onto its marker.
+    if (i == 2) placed.push_back(Place(engine_, "mapparts/trap_weight_A", {-0.9f, 0, 3.0f}));
+    Steps(engine_, 40);
+    Texture frame = Draw();
+    SavePngTexture(OutputPath("closeup_" + std::to_string(i / 2) + ".png"), frame);
+    for (int k = 0; k < 2; ++k) {
+      const glm::vec3 at{-0.9f, 0, 3.0f - 5.0f * k};
+      glm::ivec4 px = At(frame, cam, at + items[i + k].middle);
+      EXPECT_TRUE(NotFloor(px)) << items[i + k].trap << " reads " << Show(px);
+    }
+    for (GameObject* go : placed) engine_.DestroyAndDetach(go);
+  }
+}
+
 // The buttons side by side, released in the back row and pressed in the
 // front one: each keeps its trap's colour in both looks, and pressed it sits
 // lower and glows.
