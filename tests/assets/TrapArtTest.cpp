@@ -67,8 +67,6 @@ void Steps(Engine& engine, int steps) {
   for (int i = 0; i < steps; ++i) engine.Frame(kStep);
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 // Every template of the start-up list, placed and played for a second.
 TEST(TrapArtTest, StartUpTemplatesLoadAndPlayWithoutWarnings) {
   Engine engine;
@@ -80,11 +78,8 @@ TEST(TrapArtTest, StartUpTemplatesLoadAndPlayWithoutWarnings) {
     GameObject* go = Place(engine, e.path);
     ASSERT_NE(go, nullptr);
     ++templates;
-    const std::string path = e.path;
-    if (StartsWith(path, "mapparts/trap_") || StartsWith(path, "mapparts/obj_door")) {
-      // The animated traps have their controller loaded; a bad file would leave the animator idle.
-      for (Animator* a : go->GetComponentsInChildren<Animator>()) EXPECT_NE(a->controller(), nullptr);
-    }
+    // A bad controller file would leave its animator idle.
+    for (Animator* a : go->GetComponentsInChildren<Animator>(true)) EXPECT_NE(a->controller(), nullptr);
   }
   Steps(engine, 60);
   EXPECT_EQ(templates, StartUpResources::kCount - 1);
@@ -232,6 +227,66 @@ TEST(TrapArtTest, PusherReachFollowsTheRamFace) {
     SetParam(*go, "start", true);
     Steps(engine, 60);
     EXPECT_NEAR(reach(), 2.0f, 0.1f);
+  }
+}
+
+// The game tests a target's footprint as |dx| <= local scale x and
+// |dz| <= local scale z: the art of a target must fill that square and not
+// spill past it, or a guard dies beside the art or lives on it.
+struct FootprintCase {
+  const char* path;
+  glm::vec3 scale;
+  glm::vec2 x;  // the drawn half width along local X lies within [x[0], x[1]]
+  glm::vec2 z;  // the same along local Z
+};
+
+const FootprintCase kFootprints[] = {
+    {"mapparts/trap_hole_A", {1, 1, 1}, {0.95f, 1.02f}, {0.95f, 1.02f}},
+    {"mapparts/trap_weight_A_marker", {1, 1, 1}, {0.95f, 1.02f}, {0.95f, 1.02f}},
+    {"mapparts/trap_weight_A", {1, 1, 1}, {0.8f, 1.02f}, {0.8f, 1.02f}},
+    {"mapparts/trap_toge_wall_A", {1, 1, 1}, {0.95f, 1.02f}, {0.95f, 1.02f}},
+    {"mapparts/trap_movingfloor_A", {1, 1, 1}, {0.95f, 1.02f}, {0.95f, 1.02f}},
+    {"mapparts/trap_hole_A", {0.5f, 1, 0.5f}, {0.47f, 0.51f}, {0.47f, 0.51f}},
+    // A door stays inside its passage and within the wall line it closes.
+    {"mapparts/obj_door_A_lock", {2, 1, 1}, {0.99f, 1.01f}, {0.15f, 0.5f}},
+    // Beams of 2, 6 and 10 units with an emitter at each end.
+    {"mapparts/trap_laser_A_02", {1, 1, 1}, {1.0f, 1.3f}, {0.1f, 0.4f}},
+    {"mapparts/trap_laser_A_06", {1, 1, 1}, {3.0f, 3.3f}, {0.1f, 0.4f}},
+    {"mapparts/trap_laser_A_10", {1, 1, 1}, {5.0f, 5.3f}, {0.1f, 0.4f}},
+    // Pushers are as wide as their number.
+    {"mapparts/trap_push_A_02", {1, 1, 1}, {0.95f, 1.02f}, {-0.05f, 1.02f}},
+    {"mapparts/trap_push_A_06", {1, 1, 1}, {2.95f, 3.02f}, {-0.05f, 1.02f}},
+    {"mapparts/trap_push_A_10", {1, 1, 1}, {4.95f, 5.02f}, {-0.05f, 1.02f}},
+};
+
+TEST(TrapArtTest, TargetArtFillsItsFootprint) {
+  for (const FootprintCase& c : kFootprints) {
+    SCOPED_TRACE(std::string(c.path) + " at scale " + std::to_string(c.scale.x));
+    Engine engine;
+    GameObject* go = Place(engine, c.path, {5, 0, -7}, c.scale);
+    ASSERT_NE(go, nullptr);
+    Steps(engine, 40);  // the weight has landed
+    // Every primitive fits the unit cube around its node; a cone stands on it.
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (MeshRenderer* mr : go->GetComponentsInChildren<MeshRenderer>()) {
+      const Transform& t = mr->gameObject()->transform();
+      const bool cone = mr->mesh == "cone";
+      for (float x : {-0.5f, 0.5f})
+        for (float y : {cone ? 0.0f : -0.5f, cone ? 1.0f : 0.5f})
+          for (float z : {-0.5f, 0.5f}) {
+            glm::vec3 p = go->transform().InverseTransformPoint(t.TransformPoint({x, y, z})) * c.scale;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+          }
+    }
+    EXPECT_GE(-lo.x, c.x[0]);
+    EXPECT_LE(-lo.x, c.x[1]);
+    EXPECT_GE(hi.x, c.x[0]);
+    EXPECT_LE(hi.x, c.x[1]);
+    EXPECT_GE(-lo.z, c.z[0]);
+    EXPECT_LE(-lo.z, c.z[1]);
+    EXPECT_GE(hi.z, c.z[0]);
+    EXPECT_LE(hi.z, c.z[1]);
   }
 }
 
