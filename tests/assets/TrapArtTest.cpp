@@ -97,8 +97,9 @@ struct MoveCase {
 };
 
 const MoveCase kMoves[] = {
-    {"mapparts/trap_hole_A", "open", "lid_l/plate", {1, 1, 1}, {-0.45f, -0.45f, 0}},
-    {"mapparts/trap_hole_A", "open", "lid_r/plate", {1, 1, 1}, {0.45f, -0.45f, 0}},
+    // The lids swing down about their outer hinges, a little past upright.
+    {"mapparts/trap_hole_A", "open", "lid_l/plate", {1, 1, 1}, {-0.51f, -0.47f, 0}},
+    {"mapparts/trap_hole_A", "open", "lid_r/plate", {1, 1, 1}, {0.51f, -0.47f, 0}},
     // Doors are laid out two units wide: each leaf slides one unit into its wall.
     {"mapparts/obj_door_A_lock", "open", "leaf_l", {2, 1, 1}, {-1, 0, 0}},
     {"mapparts/obj_door_A_lock", "open", "leaf_r", {2, 1, 1}, {1, 0, 0}},
@@ -128,10 +129,11 @@ TEST(TrapArtTest, ParametersMoveThePartsThereAndBack) {
     const glm::vec3 moving = part->position();
     Steps(engine, 60);
     const glm::vec3 set = part->position();
-    EXPECT_LT(glm::length(set - rest - c.travel), 0.08f)
+    EXPECT_LT(glm::length(set - rest - c.travel), 0.03f)
         << "moved by " << glm::length(set - rest) << " to " << set.x << "," << set.y << "," << set.z;
     // Three steps in it is on its way, not at either end: the change is animated.
     EXPECT_GT(glm::length(moving - rest), 0.01f);
+    EXPECT_GT(glm::length(set - moving), 0.01f);
     SetParam(*go, c.param, false);
     Steps(engine, 60);
     EXPECT_LT(glm::length(part->position() - rest), 0.01f) << "back where it started";
@@ -327,10 +329,10 @@ TEST(TrapArtTest, WeightFallsEachTimeItIsShown) {
     go->SetActive(true);
     Steps(engine, 1);
     EXPECT_GT(block->position().y, 5.0f) << "starts high above";
-    Steps(engine, 8);
+    Steps(engine, 9);  // 0.17 s into a 0.3 s fall
     const float mid = block->position().y;
-    EXPECT_GT(mid, 0.5f);
-    EXPECT_LT(mid, 6.0f) << "falling";
+    EXPECT_GT(mid, 1.0f);
+    EXPECT_LT(mid, 7.0f) << "falling";
     Steps(engine, 30);
     EXPECT_NEAR(block->position().y, 0.0f, 1e-3f) << "at rest on the floor";
     go->SetActive(false);
