@@ -100,8 +100,23 @@ void MapGimmick::AddGimmick(Transform* node, GIMMICK_TYPE gimmick_type, int uniq
     return;
   }
   pending_.clear();
+  WarnIfIdle(*g, gimmick_type, node_name);
   g->uniq_param = uniq_param;
   gimmick_list.push_back(std::move(g));
+}
+
+// A button kind without buttons or targets builds and runs, but does
+// nothing in play: worth a line for whoever edits the layout.
+void MapGimmick::WarnIfIdle(const Gimmick& g, GIMMICK_TYPE type, const std::string& node_name) const {
+  const bool button_kind = type == GIMMICK_TYPE::TYPE_HOLE || type == GIMMICK_TYPE::TYPE_HEAVY ||
+                           type == GIMMICK_TYPE::TYPE_TURRET || type == GIMMICK_TYPE::TYPE_ANIM;
+  if (!button_kind) return;
+  if (g.trigger_list.empty())
+    Log::Warning("MapGimmick: stage {} node {}: no 'trigger' child, nothing sets the {} off", StageId(), node_name,
+                 KindName(type));
+  if (g.target_list.empty())
+    Log::Warning("MapGimmick: stage {} node {}: no 'target' child, the {} works on nothing", StageId(), node_name,
+                 KindName(type));
 }
 
 std::unique_ptr<Gimmick> MapGimmick::Create(ResourceManager& res_man, Transform* node, GIMMICK_TYPE type) {

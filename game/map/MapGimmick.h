@@ -109,6 +109,7 @@ class MapGimmick : public ComponentOf<MapGimmick, KUpdater> {
   static std::vector<Transform*> ChildrenNamed(Transform* node, std::string_view name);
   void RegisterColliders(GameObject* target);
   void DropInstances();
+  void WarnIfIdle(const Gimmick& g, GIMMICK_TYPE type, const std::string& node_name) const;
   std::string StageId() const;
 
   // While one gimmick is built: what it placed so far and why it failed.

@@ -77,6 +77,22 @@ TEST_F(MapGimmickTest, TypesOutsideOneToNineAddNothing) {
   EXPECT_EQ(log.Count("MapGimmick: stage T01 node odd: unknown gimmick kind"), 4);
 }
 
+// Built and kept, with a line each for what the layout forgot.
+TEST_F(MapGimmickTest, AButtonKindWithoutButtonsOrTargetsIsKeptAndNamed) {
+  LogCapture log;
+  placer->AddGimmick(Node("hole_00", {0, 0, 0}, {}, {{0, 0, 0}}), TYPE::TYPE_HOLE, -1);
+  placer->AddGimmick(Node("turret_00", {0, 0, 0}, {{0, 0, 0}}, {}), TYPE::TYPE_TURRET, -1);
+  placer->AddGimmick(Node("spike_00", {0, 0, 0}), TYPE::TYPE_SPIKE, -1);
+  EXPECT_EQ(placer->gimmick_list.size(), 3u);
+  EXPECT_EQ(log.Count("MapGimmick: stage T01 node hole_00: no 'trigger' child"), 1);
+  EXPECT_EQ(log.Count("MapGimmick: stage T01 node turret_00: no 'target' child"), 1);
+  EXPECT_EQ(log.Count("MapGimmick:"), 2);
+  placer->CheckTrigger({0.0f, 0.0f, 0.0f});
+  placer->UpdateOne();
+  placer->UpdateOne();
+  EXPECT_TRUE(placer->CheckReaction({0.0f, 0.0f, 0.0f}, true).size() == 1u) << "only the spike wall acts";
+}
+
 // The model is still looked up under the name's first part.
 TEST_F(MapGimmickTest, AnUnknownLaserNameGetsSizeOne) {
   PutTemplate("Laser_9", "gimmick");
