@@ -22,6 +22,7 @@ void RegisterGameComponents() {
   RegisterMapCheckScene();
   RegisterCharCheckScene();
   RegisterPlayCheckScene();
+  RegisterGimmickCheckScene();
 }
 
 void RegisterAllComponents() {
