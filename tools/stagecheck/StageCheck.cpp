@@ -217,7 +217,13 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
   }
 }
 
-// The player's reach over a lattice of places kLattice apart.
+// The player's reach, as a clearance grid: places kLattice apart where all
+// 8 of the body's probe rays (kPlayerReach long) are free and no deadly zone
+// is near, joined by lattice steps. A body standing where every ray is free
+// is never pushed, so walking from place to place is a walk the body really
+// makes; the real body also slides along walls and squeezes round corners
+// that this search refuses, so a stage it passes is playable and one it
+// fails may still be, which is the side to err on.
 class Reach {
  public:
   Reach(const ClearanceGrid& grid, const std::vector<Deadly>& deadly, bool avoid_deadly)
