@@ -82,6 +82,7 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       // Both ends stand clear; the leg between them runs through the wall row.
       {"FLEG", {"stage FLEG: npc_00: patrol leg (2, -1.5) -> (2, -4.5) comes nearer than 0.8 to a wall face"}},
       {"FSPIKE", {"stage FSPIKE: npc_00: patrol leg (1.5, -5) -> (6.5, -5) crosses spike_00: the guard dies on its own"}},
+      {"FSTAND", {"stage FSTAND: npc_00: stands at (6, -1.5) in Laser_1-0: the guard dies on its own"}},
       {"FTPL",
        {"stage FTPL: tr_07: names template 'tr_07' in group 'treasure', which is not in the start-up list",
         "stage FTPL: Laser_2-0: names template 'Laser_2' in group 'gimmick'",
@@ -100,7 +101,7 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 12 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 13 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

@@ -409,7 +409,13 @@ class Rules {
     const float reach = StageCheck::kGuardReach + StageCheck::kGuardMargin;
     // Doors still shut after the player's search stay shut for guards too.
     for (const Guard& g : layout_.guards) {
-      if (g.waypoints.size() < 2) continue;
+      if (g.waypoints.size() < 2) {
+        // A standing guard never moves, so only its spot matters.
+        for (const Deadly& d : layout_.deadly)
+          if (d.Contains(g.waypoints[0].pos, StageCheck::kGuardMargin))
+            Fault(g.path, fmt::format("stands at {} in {}: the guard dies on its own", At(g.waypoints[0].pos), d.path));
+        continue;
+      }
       for (const Point& w : g.waypoints)
         if (!grid_.RaysFree(w.pos, axes, reach))
           Fault(w.path, fmt::format("patrol point {} is nearer than {:g} to a wall face along a probe ray; the guard "
