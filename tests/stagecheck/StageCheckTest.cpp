@@ -1,8 +1,8 @@
 // heist_stagecheck as a user runs it: every packaged stage passes, and each
 // rule fails on a fixture stage built to break it, with its own line. The
 // fixtures share one room: a lower half with the start and an upper half
-// behind a two-cell gap in row 3 (x 3.5 .. 5.5). OK01 passes every rule;
-// each other fixture changes one thing.
+// behind a two-cell gap in row 3 (x 3.5 .. 5.5; one cell in FNARROW). OK01
+// passes every rule; each other fixture changes one thing.
 #include "support/RunHeist.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +64,8 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       {"FREACH",
        {"stage FREACH: tr_01: at (4.5, -1.5) is out of the player's reach from the start",
         "stage FREACH: door_00/key_00: at (1, -1) is out of the player's reach from the start"}},
+      // The gap is one cell wide: the body's side rays do not fit through.
+      {"FNARROW", {"stage FNARROW: tr_01: at (4, -1) is out of the player's reach from the start"}},
       {"FDEADLY", {"stage FDEADLY: tr_01: at (4.5, -1.5) is reached only across an always-deadly zone"}},
       {"FCARRY",
        {"stage FCARRY: npc_00: carries a treasure, but no hole, weight, pusher or turret that a reachable button sets "
@@ -101,7 +103,7 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 13 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 14 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

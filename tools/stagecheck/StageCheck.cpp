@@ -19,8 +19,6 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <optional>
 #include <set>
 
@@ -309,17 +307,23 @@ void OpenDoors(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start
   }
 }
 
-// The places a walking guard passes: its waypoints and points 0.05 apart
-// along each leg, going out and back.
+// Points 0.05 apart from a to b, b left out.
+std::vector<V2> LegSamples(V2 a, V2 b) {
+  std::vector<V2> out;
+  const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / 0.05f)));
+  for (int k = 0; k < steps; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+  return out;
+}
+
+// The places a guard passes: its waypoints and the legs between them (the
+// walk back retraces them).
 std::vector<V2> PatrolSamples(const Guard& g) {
   std::vector<V2> out;
-  for (size_t i = 0; i < g.waypoints.size(); ++i) {
-    out.push_back(g.waypoints[i].pos);
-    if (i + 1 == g.waypoints.size()) break;
-    const V2 a = g.waypoints[i].pos, b = g.waypoints[i + 1].pos;
-    const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / 0.05f)));
-    for (int k = 1; k < steps; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+  for (size_t i = 0; i + 1 < g.waypoints.size(); ++i) {
+    auto leg = LegSamples(g.waypoints[i].pos, g.waypoints[i + 1].pos);
+    out.insert(out.end(), leg.begin(), leg.end());
   }
+  out.push_back(g.waypoints.back().pos);
   return out;
 }
 
@@ -422,11 +426,13 @@ class Rules {
                                     "stops short of it and walks in place",
                                     At(w.pos), reach));
       for (size_t i = 0; i + 1 < g.waypoints.size(); ++i) {
-        Guard leg{g.path, {g.waypoints[i], g.waypoints[i + 1]}, {}};
-        const std::string what = fmt::format("patrol leg {} -> {}", At(leg.waypoints[0].pos), At(leg.waypoints[1].pos));
+        const V2 a = g.waypoints[i].pos, b = g.waypoints[i + 1].pos;
+        const std::string what = fmt::format("patrol leg {} -> {}", At(a), At(b));
         bool walled = false;
         std::set<std::string> crossed;
-        for (V2 p : PatrolSamples(leg)) {
+        std::vector<V2> samples = LegSamples(a, b);
+        samples.push_back(b);
+        for (V2 p : samples) {
           walled = walled || !grid_.RaysFree(p, axes, reach);
           for (const Deadly& d : layout_.deadly)
             if (d.Contains(p, StageCheck::kGuardMargin)) crossed.insert(d.path);
