@@ -82,6 +82,9 @@ TEST(IncludeCheckTest, PlantedIncludesAreCaughtOrPassed) {
       {"game/perf/PerfChecker.cpp", "\"game/collision/LineParam.h\"", "game/perf may not include game/collision"},
       {"sdk/ads/Ads.cpp", "\"engine/render/Renderer.h\"", "sdk may not include engine/render"},
       {"tools/bannergen/BannerGen.cpp", "\"game/app/StageInfo.h\"", "tools may not include game"},
+      {"tools/stagecheck/StageCheck.cpp", "\"game/app/StageInfo.h\"", nullptr},
+      {"tools/stagecheck/StageCheck.cpp", "\"engine/platform/sdl/WindowDriver.h\"",
+       "tools/stagecheck may not include engine/platform/sdl"},
       // Brackets and relative paths do not hide an edge.
       {"game/map/MapWall.cpp", "\"SDL.h\"", "game code reaches SDL"},
       {"game/map/MapWall.cpp", "\"unistd.h\"", "game code reaches POSIX"},

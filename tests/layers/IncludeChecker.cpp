@@ -14,12 +14,12 @@ namespace {
 
 // Longest prefixes first, so "engine/audio/sdl_mixer/x.h" is the mixer
 // backend and not the audio layer.
-constexpr std::array<const char*, 18> kLayers = {
+constexpr std::array<const char*, 19> kLayers = {
     "engine/audio/sdl_mixer", "engine/platform/headless", "engine/platform/sdl", "engine/platform",
     "engine/core",            "engine/image",             "engine/physics",      "engine/assets",
     "engine/render",          "engine/ui",                "engine/anim",         "engine/audio",
     "engine/net",             "game/perf",                "game/collision",      "game",
-    "sdk",                    "tools"};
+    "sdk",                    "tools/stagecheck",         "tools"};
 
 // Core files that may include one POSIX header, each with its reason.
 const std::set<std::string>& CorePosixAllowList() {
@@ -206,6 +206,11 @@ const std::map<std::string, std::set<std::string>>& IncludeChecker::AllowedEdges
     std::set<std::string> tools = engine;
     tools.insert("sdk");
     e["tools"] = tools;
+    // The stage checker is a validator, not a generator: it reads the stages
+    // through the game's own loaders so it sees exactly what the game sees.
+    std::set<std::string> stagecheck = tools;
+    stagecheck.insert({"game", "game/perf", "game/collision"});
+    e["tools/stagecheck"] = stagecheck;
     return e;
   }();
   return edges;

@@ -62,7 +62,7 @@ TEST_F(MapCheckSceneTest, CameraCentreIsMarkedAtEitherLevel) {
   };
   const Case cases[] = {
       {"X003", "MapCheck: layout of X003: CameraCenter 1 Heavy 1 Npc 2 Start 1 Treasure 2; 6 markers"},
-      {"X008", "MapCheck: layout of X008: Anim 1 CameraCenter 1 Move 2 Npc 2 Start 1 Treasure 2; 8 markers"},
+      {"X008", "MapCheck: layout of X008: Anim 1 CameraCenter 1 Hole 1 Move 2 Npc 2 Start 1 Treasure 2; 9 markers"},
   };
   for (const Case& c : cases) {
     RunResult r = Heist(Common() + " --stage " + c.stage + " --frames 5");

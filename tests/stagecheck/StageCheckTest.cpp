@@ -1,0 +1,119 @@
+// heist_stagecheck as a user runs it: every packaged stage passes, and each
+// rule fails on a fixture stage built to break it, with its own line. The
+// fixtures share one room: a lower half with the start and an upper half
+// behind a two-cell gap in row 3 (x 3.5 .. 5.5; one cell in FNARROW). OK01
+// passes every rule; each other fixture changes one thing.
+#include "support/RunHeist.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace heist {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string CheckerBinary() { return (fs::path(HEIST_BINARY).parent_path() / "heist_stagecheck").string(); }
+std::string Fixtures() { return (fs::path(__FILE__).parent_path() / "fixtures").string(); }
+
+test::RunResult Check(const std::string& args) {
+  std::string cmd = CheckerBinary() + " " + args + " 2>&1";
+  test::RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(StageCheckTest, EveryPackagedStagePasses) {
+  test::RunResult r = Check("");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 10 stages, 0 faults"), std::string::npos) << r.output;
+}
+
+TEST(StageCheckTest, TheCleanFixturePasses) {
+  test::RunResult r = Check("--assets " + Fixtures() + " OK01");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("1 stages, 0 faults"), std::string::npos) << r.output;
+}
+
+TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
+  struct Case {
+    const char* stage;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"FWALL", {"stage FWALL: tr_01: at (3, -3) is in the wall cell 3,3"}},
+      {"FOFF",
+       {"stage FOFF: tr_01: at (20, -2) is off the map",
+        "stage FOFF: tr_01: at (20, -2) is out of the player's reach from the start"}},
+      // The door's only key lies behind it: neither opens.
+      {"FREACH",
+       {"stage FREACH: tr_01: at (4.5, -1.5) is out of the player's reach from the start",
+        "stage FREACH: door_00/key_00: at (1, -1) is out of the player's reach from the start"}},
+      // The gap is one cell wide: the body's side rays do not fit through.
+      {"FNARROW", {"stage FNARROW: tr_01: at (4, -1) is out of the player's reach from the start"}},
+      {"FDEADLY", {"stage FDEADLY: tr_01: at (4.5, -1.5) is reached only across an always-deadly zone"}},
+      {"FCARRY",
+       {"stage FCARRY: npc_00: carries a treasure, but no hole, weight, pusher or turret that a reachable button sets "
+        "off meets its patrol path"}},
+      // The hole meets the guard, but its button is behind the locked door.
+      {"FBUTTON",
+       {"stage FBUTTON: npc_00/tr_02-0: at (1.5, -1.5) is out of the player's reach from the start",
+        "stage FBUTTON: door_00/key_00: at (1, -1) is out of the player's reach from the start",
+        "stage FBUTTON: hole_00/trigger: at (7, -1) is out of the player's reach from the start",
+        "stage FBUTTON: npc_00: carries a treasure, but no hole"}},
+      {"FLASER", {"stage FLASER: Laser_1-0: laser check point (2, -3) is inside a wall cell"}},
+      {"FPOINT",
+       {"stage FPOINT: npc_00: patrol point (1, -5) is nearer than 0.8 to a wall face along a probe ray; the guard "
+        "stops short of it and walks in place",
+        "stage FPOINT: npc_00: patrol leg (1, -5) -> (3, -5) comes nearer than 0.8 to a wall face"}},
+      // Both ends stand clear; the leg between them runs through the wall row.
+      {"FLEG", {"stage FLEG: npc_00: patrol leg (2, -1.5) -> (2, -4.5) comes nearer than 0.8 to a wall face"}},
+      {"FSPIKE", {"stage FSPIKE: npc_00: patrol leg (1.5, -5) -> (6.5, -5) crosses spike_00: the guard dies on its own"}},
+      {"FSTAND", {"stage FSTAND: npc_00: stands at (6, -1.5) in Laser_1-0: the guard dies on its own"}},
+      {"FTPL",
+       {"stage FTPL: tr_07: names template 'tr_07' in group 'treasure', which is not in the start-up list",
+        "stage FTPL: Laser_2-0: names template 'Laser_2' in group 'gimmick'",
+        "stage FTPL: spin_01-0: names template 'spin_01' in group 'gimmick'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    test::RunResult r = Check("--assets " + Fixtures() + " " + c.stage);
+    EXPECT_EQ(r.status, 1) << r.output;
+    for (const std::string& line : c.lines) EXPECT_EQ(Count(r.output, line), 1) << line << "\n" << r.output;
+    EXPECT_EQ(Count(r.output, "stage " + std::string(c.stage) + ":"), static_cast<int>(c.lines.size()))
+        << "only the planted faults\n" << r.output;
+  }
+}
+
+TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
+  test::RunResult r = Check("--assets " + Fixtures());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 14 stages, "), std::string::npos) << r.output;
+  EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
+  EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
+}
+
+TEST(StageCheckTest, AStageWithoutMapOrLayoutIsAFault) {
+  test::RunResult r = Check("--assets " + Fixtures() + " Q404 ../x");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("stage Q404: mapdata/0001: no map of that name"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("stage ../x: stage id: not a valid stage identifier"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace heist

@@ -1,0 +1,527 @@
+#include "StageCheck.h"
+
+#include "ClearanceGrid.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/app/StageInfo.h"
+#include "game/app/StartUpResources.h"
+#include "game/map/MapDataManager.h"
+#include "game/map/MapObject.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+namespace heist {
+namespace {
+
+using V2 = glm::vec2;  // world (x, z)
+
+V2 Flat(const glm::vec3& p) { return {p.x, p.z}; }
+std::string Head(const std::string& name) { return name.substr(0, name.find('-')); }
+std::string At(V2 p) { return fmt::format("({:g}, {:g})", p.x, p.y); }
+
+bool IsCarriedTreasure(const std::string& name) {
+  const std::string h = Head(name);
+  return h == "tr_01" || h == "tr_02" || h == "tr_03" || h == "tr_04";
+}
+
+// Where a trap reaches a character.
+struct Zone {
+  enum class Kind { RECT, STRIP, PUSH } kind = Kind::RECT;
+  V2 a{0.0f}, b{0.0f};  // RECT: centre, half extents; STRIP: segment ends; PUSH: base, forward
+  float width = 0.0f;   // STRIP: half width
+  bool Contains(V2 p, float margin = 0.0f) const {
+    switch (kind) {
+      case Kind::RECT:
+        return std::fabs(p.x - a.x) <= b.x + margin && std::fabs(p.y - a.y) <= b.y + margin;
+      case Kind::STRIP: {
+        V2 d = b - a;
+        float len = glm::length(d);
+        if (len < 1e-5f) return glm::distance(p, a) <= width + margin;
+        V2 u = d / len;
+        float k = glm::dot(p - a, u);
+        if (k < -margin || k > len + margin) return false;
+        return glm::distance(p, a + u * std::clamp(k, 0.0f, len)) <= width + margin;
+      }
+      case Kind::PUSH: {
+        // The pusher moves a point that lies less than half a unit in
+        // front of its reach and more than half a unit behind its base,
+        // within 1.125 to either side. The templates have no moving
+        // parts, so the reach is the base itself.
+        V2 s{b.y, -b.x};
+        float u = glm::dot(p - a, b), t = glm::dot(p - a, s);
+        return u > -0.5f - margin && u < 0.5f + margin && std::fabs(t) < 1.125f + margin;
+      }
+    }
+    return false;
+  }
+};
+
+struct Point {
+  std::string path;
+  V2 pos{0.0f};
+};
+
+struct Trap {
+  std::string path, kind;
+  std::vector<V2> buttons;
+  std::vector<Zone> zones;
+};
+
+struct Guard {
+  std::string path;
+  std::vector<Point> waypoints;  // the node, then its patrol points
+  std::vector<Point> carried;
+};
+
+struct Door {
+  std::string path;
+  V2 pos{0.0f};
+  ClearanceGrid::Box box;
+  std::vector<Point> keys;
+};
+
+struct Deadly {
+  std::string path;
+  std::vector<V2> spheres;  // laser check points, radius 0.55
+  std::optional<Zone> rect; // spike footprint
+  bool Contains(V2 p, float margin) const {
+    for (V2 c : spheres)
+      if (glm::distance(p, c) < 0.55f + margin) return true;
+    return rect && rect->Contains(p, margin);
+  }
+};
+
+struct Layout {
+  std::vector<Point> nodes;       // every placed node, for the floor rule
+  std::vector<Point> treasures;   // on the floor
+  std::vector<Guard> guards;
+  std::vector<Door> doors;
+  std::vector<Trap> traps;        // hole, heavy, turret, anim
+  std::vector<Point> goals;
+  std::vector<Deadly> deadly;     // lasers and spikes
+  std::vector<std::pair<Point, std::pair<std::string, std::string>>> templates;  // (node, (key, group))
+};
+
+std::string PathOf(Transform* node) {
+  std::string path;
+  for (Transform* t = node; t && t->parent() && t->parent()->parent() &&
+                            t->parent()->parent()->gameObject().name() != "StageInfo";
+       t = t->parent())
+    path = path.empty() ? t->gameObject().name() : t->gameObject().name() + "/" + path;
+  // The walk above stops below the layout root, which names the stage.
+  return path.empty() ? node->gameObject().name() : path;
+}
+
+void AddSubtree(Transform* node, Layout& out) {
+  out.nodes.push_back({PathOf(node), Flat(node->position())});
+  for (const auto& c : node->children()) AddSubtree(&c->transform(), out);
+}
+
+std::vector<Transform*> ChildrenNamed(Transform* node, const std::string& name) {
+  std::vector<Transform*> out;
+  for (const auto& c : node->children())
+    if (c->name() == name) out.push_back(&c->transform());
+  return out;
+}
+
+Zone Footprint(Transform* t) {
+  const glm::vec3 s = t->localScale();
+  return {Zone::Kind::RECT, Flat(t->position()), {std::fabs(s.x), std::fabs(s.z)}, 0.0f};
+}
+
+void ReadPlacement(Transform* node, const std::string& group, const ClearanceGrid& grid, Layout& out) {
+  const std::string path = PathOf(node);
+  const std::string& name = node->gameObject().name();
+  const V2 pos = Flat(node->position());
+  AddSubtree(node, out);
+  auto buttons = [&](Trap& trap) {
+    for (Transform* t : ChildrenNamed(node, "trigger")) trap.buttons.push_back(Flat(t->position()));
+  };
+  if (group == "Npc") {
+    Guard g{path, {{path, pos}}, {}};
+    for (const auto& c : node->children()) {
+      Point p{PathOf(&c->transform()), Flat(c->transform().position())};
+      if (IsCarriedTreasure(c->name())) {
+        g.carried.push_back(p);
+        out.templates.push_back({p, {Head(c->name()), MapObject::kTreasureGroup}});
+      } else {
+        g.waypoints.push_back(p);
+      }
+    }
+    out.guards.push_back(g);
+  } else if (group == "Treasure") {
+    out.treasures.push_back({path, pos});
+    out.templates.push_back({{path, pos}, {Head(name), MapObject::kTreasureGroup}});
+  } else if (group == "Door") {
+    // The door model is a box 1 wide and 0.2 deep, scaled by the node.
+    const glm::vec3 s = node->localScale();
+    const glm::vec3 x = node->rotation() * glm::vec3(0.5f * s.x, 0, 0);
+    const glm::vec3 z = node->rotation() * glm::vec3(0, 0, 0.1f * s.z);
+    const V2 half{std::fabs(x.x) + std::fabs(z.x), std::fabs(x.z) + std::fabs(z.z)};
+    Door d{path, pos, {pos - half, pos + half}, {}};
+    for (const auto& c : node->children()) d.keys.push_back({PathOf(&c->transform()), Flat(c->transform().position())});
+    out.doors.push_back(d);
+  } else if (group == "Hole" || group == "Heavy") {
+    Trap t{path, group, {}, {}};
+    buttons(t);
+    for (Transform* target : ChildrenNamed(node, "target")) t.zones.push_back(Footprint(target));
+    out.traps.push_back(t);
+  } else if (group == "Turret") {
+    Trap t{path, group, {}, {}};
+    buttons(t);
+    for (Transform* target : ChildrenNamed(node, "target")) {
+      const glm::vec3 f = glm::normalize(target->forward());
+      const V2 s = Flat(target->position());
+      // Bullets stop at the first static wall; each kills within 1.0 of its path.
+      const V2 e = grid.FirstWall(s, s + V2(f.x, f.z) * 50.0f);
+      t.zones.push_back({Zone::Kind::STRIP, s, e, 1.0f});
+    }
+    out.traps.push_back(t);
+  } else if (group == "Anim") {
+    out.templates.push_back({{path, pos}, {Head(name), "gimmick"}});
+    Trap t{path, group, {}, {}};
+    buttons(t);
+    const std::string head = Head(name);
+    if (head.substr(0, head.find('_')) == "push")
+      for (Transform* target : ChildrenNamed(node, "target")) {
+        const glm::vec3 f = target->forward();
+        t.zones.push_back({Zone::Kind::PUSH, Flat(target->position()), glm::normalize(V2(f.x, f.z)), 0.0f});
+      }
+    out.traps.push_back(t);
+  } else if (group == "Laser") {
+    out.templates.push_back({{path, pos}, {Head(name), "gimmick"}});
+    const std::string head = Head(name);
+    const int n = head == "Laser_5" ? 5 : head == "Laser_3" ? 3 : 1;
+    Deadly d{path, {}, std::nullopt};
+    for (int k = -n; k <= n; ++k)
+      d.spheres.push_back(Flat(node->position() + node->rotation() * glm::vec3(static_cast<float>(k), 0, 0)));
+    out.deadly.push_back(d);
+  } else if (group == "Spike") {
+    out.deadly.push_back({path, {}, Footprint(node)});
+  } else if (group == "Goal") {
+    out.goals.push_back({path, pos});
+  }
+}
+
+// The player's reach, as a clearance grid: places kLattice apart where all
+// 8 of the body's probe rays (kPlayerReach long) are free and no deadly zone
+// is near, joined by lattice steps. A body standing where every ray is free
+// is never pushed, so walking from place to place is a walk the body really
+// makes; the real body also slides along walls and squeezes round corners
+// that this search refuses, so a stage it passes is playable and one it
+// fails may still be, which is the side to err on.
+class Reach {
+ public:
+  Reach(const ClearanceGrid& grid, const std::vector<Deadly>& deadly, bool avoid_deadly)
+      : grid_(grid), deadly_(deadly), avoid_(avoid_deadly) {
+    nw_ = static_cast<int>(grid.floor().w / StageCheck::kLattice) + 1;
+    nh_ = static_cast<int>(grid.floor().h / StageCheck::kLattice) + 1;
+    for (int i = 0; i < 8; ++i) {
+      const float a = glm::radians(45.0f * static_cast<float>(i));
+      dirs_.push_back({std::sin(a), std::cos(a)});
+    }
+  }
+  V2 Place(int i, int j) const { return {-0.5f + i * StageCheck::kLattice, 0.5f - j * StageCheck::kLattice}; }
+  bool Stands(V2 p) const {
+    if (!grid_.IsFloor(p.x, p.y) || !grid_.RaysFree(p, dirs_, StageCheck::kPlayerReach)) return false;
+    if (avoid_)
+      for (const Deadly& d : deadly_)
+        if (d.Contains(p, StageCheck::kDeadlyMargin)) return false;
+    return true;
+  }
+  // Every place joined to `start` by lattice steps through standing places.
+  void Fill(V2 start) {
+    seen_.assign(static_cast<size_t>(nw_ * nh_), false);
+    const int si = static_cast<int>(std::lround((start.x + 0.5f) / StageCheck::kLattice));
+    const int sj = static_cast<int>(std::lround((0.5f - start.y) / StageCheck::kLattice));
+    places_.clear();
+    if (!Inside(si, sj) || !Stands(Place(si, sj))) return;
+    std::deque<std::pair<int, int>> open{{si, sj}};
+    seen_[Index(si, sj)] = true;
+    while (!open.empty()) {
+      auto [i, j] = open.front();
+      open.pop_front();
+      places_.push_back(Place(i, j));
+      for (auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int a = i + di, b = j + dj;
+        if (Inside(a, b) && !seen_[Index(a, b)] && Stands(Place(a, b))) {
+          seen_[Index(a, b)] = true;
+          open.push_back({a, b});
+        }
+      }
+    }
+  }
+  bool Near(V2 p, float dist) const {
+    for (V2 q : places_)
+      if (glm::distance(p, q) <= dist) return true;
+    return false;
+  }
+  bool NearSquare(V2 p, float half) const {
+    for (V2 q : places_)
+      if (std::fabs(p.x - q.x) <= half && std::fabs(p.y - q.y) <= half) return true;
+    return false;
+  }
+  bool Empty() const { return places_.empty(); }
+
+ private:
+  bool Inside(int i, int j) const { return i >= 0 && j >= 0 && i < nw_ && j < nh_; }
+  size_t Index(int i, int j) const { return static_cast<size_t>(j * nw_ + i); }
+  const ClearanceGrid& grid_;
+  const std::vector<Deadly>& deadly_;
+  bool avoid_;
+  int nw_ = 0, nh_ = 0;
+  std::vector<V2> dirs_;
+  std::vector<bool> seen_;
+  std::vector<V2> places_;
+};
+
+// Opens every door one of whose keys (and whose zone) the player reaches,
+// until no more open; the grid keeps the doors still shut.
+void OpenDoors(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start, std::vector<bool>& open) {
+  open.assign(layout.doors.size(), false);
+  for (bool changed = true; changed;) {
+    grid.extra.clear();
+    for (size_t i = 0; i < layout.doors.size(); ++i)
+      if (!open[i]) grid.extra.push_back(layout.doors[i].box);
+    reach.Fill(start);
+    changed = false;
+    for (size_t i = 0; i < layout.doors.size(); ++i) {
+      if (open[i]) continue;
+      const Door& d = layout.doors[i];
+      const bool key = std::any_of(d.keys.begin(), d.keys.end(),
+                                   [&](const Point& k) { return reach.Near(k.pos, StageCheck::kTakeReach); });
+      if (key && reach.NearSquare(d.pos, StageCheck::kButtonReach)) open[i] = changed = true;
+    }
+  }
+}
+
+// Points 0.05 apart from a to b, b left out.
+std::vector<V2> LegSamples(V2 a, V2 b) {
+  std::vector<V2> out;
+  const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / 0.05f)));
+  for (int k = 0; k < steps; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+  return out;
+}
+
+// The places a guard passes: its waypoints and the legs between them (the
+// walk back retraces them).
+std::vector<V2> PatrolSamples(const Guard& g) {
+  std::vector<V2> out;
+  for (size_t i = 0; i + 1 < g.waypoints.size(); ++i) {
+    auto leg = LegSamples(g.waypoints[i].pos, g.waypoints[i + 1].pos);
+    out.insert(out.end(), leg.begin(), leg.end());
+  }
+  out.push_back(g.waypoints.back().pos);
+  return out;
+}
+
+class Rules {
+ public:
+  Rules(std::string id, ClearanceGrid& grid, Layout& layout, V2 start)
+      : id_(std::move(id)), grid_(grid), layout_(layout), start_(start) {}
+
+  std::vector<std::string> Run() {
+    Floor();
+    Lasers();
+    Templates();
+    Reachable();
+    Patrols();
+    Carriers();
+    return faults_;
+  }
+
+ private:
+  void Fault(const std::string& node, const std::string& text) {
+    faults_.push_back(fmt::format("stage {}: {}: {}", id_, node, text));
+  }
+
+  void Floor() {
+    for (const Point& n : layout_.nodes) {
+      const int iw = ClearanceGrid::CellW(n.pos.x), ih = ClearanceGrid::CellH(n.pos.y);
+      const int code = grid_.floor().At(iw, ih);
+      if (iw < 0 || ih < 0 || iw >= grid_.floor().w || ih >= grid_.floor().h)
+        Fault(n.path, fmt::format("at {} is off the map", At(n.pos)));
+      else if (code <= 0)
+        Fault(n.path, fmt::format("at {} is in {} cell {},{}", At(n.pos), code == 0 ? "the wall" : "the void", iw, ih));
+    }
+  }
+
+  void Lasers() {
+    for (const Deadly& d : layout_.deadly)
+      for (V2 p : d.spheres)
+        if (!grid_.IsFloor(p.x, p.y)) Fault(d.path, fmt::format("laser check point {} is inside a wall cell", At(p)));
+  }
+
+  void Templates() {
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const auto& e : StartUpResources::List()) listed.insert({e.access_key, e.group});
+    for (const auto& [node, tpl] : layout_.templates)
+      if (!listed.count(tpl))
+        Fault(node.path, fmt::format("names template '{}' in group '{}', which is not in the start-up list", tpl.first,
+                                     tpl.second));
+  }
+
+  void Reachable() {
+    Reach safe(grid_, layout_.deadly, true);
+    OpenDoors(grid_, layout_, safe, start_, open_);
+    if (safe.Empty()) {
+      Fault("Start", fmt::format("the player cannot stand at the start {}", At(start_)));
+      return;
+    }
+    // The same search through deadly zones tells "walled off" from "only
+    // past a trap that kills the player".
+    ClearanceGrid bold_grid = grid_;
+    Reach bold(bold_grid, layout_.deadly, false);
+    std::vector<bool> bold_open;
+    OpenDoors(bold_grid, layout_, bold, start_, bold_open);
+    auto need = [&](const Point& p, bool button) {
+      const bool ok = button ? safe.NearSquare(p.pos, StageCheck::kButtonReach) : safe.Near(p.pos, StageCheck::kTakeReach);
+      if (ok) return true;
+      const bool past = button ? bold.NearSquare(p.pos, StageCheck::kButtonReach) : bold.Near(p.pos, StageCheck::kTakeReach);
+      Fault(p.path, past ? fmt::format("at {} is reached only across an always-deadly zone", At(p.pos))
+                         : fmt::format("at {} is out of the player's reach from the start", At(p.pos)));
+      return false;
+    };
+    for (const Point& t : layout_.treasures) need(t, false);
+    for (const Guard& g : layout_.guards)
+      for (const Point& t : g.carried) need(t, false);
+    for (const Door& d : layout_.doors)
+      for (const Point& k : d.keys) need(k, false);
+    for (const Point& g : layout_.goals) need(g, true);
+    for (const Trap& t : layout_.traps) {
+      bool any = false;
+      for (size_t i = 0; i < t.buttons.size(); ++i)
+        any = need({t.path + "/trigger", t.buttons[i]}, true) || any;
+      button_reached_.push_back(any);
+    }
+  }
+
+  void Patrols() {
+    const std::vector<V2> axes = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    const float reach = StageCheck::kGuardReach + StageCheck::kGuardMargin;
+    // Doors still shut after the player's search stay shut for guards too.
+    for (const Guard& g : layout_.guards) {
+      if (g.waypoints.size() < 2) {
+        // A standing guard never moves, so only its spot matters.
+        for (const Deadly& d : layout_.deadly)
+          if (d.Contains(g.waypoints[0].pos, StageCheck::kGuardMargin))
+            Fault(g.path, fmt::format("stands at {} in {}: the guard dies on its own", At(g.waypoints[0].pos), d.path));
+        continue;
+      }
+      for (const Point& w : g.waypoints)
+        if (!grid_.RaysFree(w.pos, axes, reach))
+          Fault(w.path, fmt::format("patrol point {} is nearer than {:g} to a wall face along a probe ray; the guard "
+                                    "stops short of it and walks in place",
+                                    At(w.pos), reach));
+      for (size_t i = 0; i + 1 < g.waypoints.size(); ++i) {
+        const V2 a = g.waypoints[i].pos, b = g.waypoints[i + 1].pos;
+        const std::string what = fmt::format("patrol leg {} -> {}", At(a), At(b));
+        bool walled = false;
+        std::set<std::string> crossed;
+        std::vector<V2> samples = LegSamples(a, b);
+        samples.push_back(b);
+        for (V2 p : samples) {
+          walled = walled || !grid_.RaysFree(p, axes, reach);
+          for (const Deadly& d : layout_.deadly)
+            if (d.Contains(p, StageCheck::kGuardMargin)) crossed.insert(d.path);
+        }
+        if (walled) Fault(g.path, what + fmt::format(" comes nearer than {:g} to a wall face", reach));
+        for (const std::string& d : crossed) Fault(g.path, what + " crosses " + d + ": the guard dies on its own");
+      }
+    }
+  }
+
+  void Carriers() {
+    for (const Guard& g : layout_.guards) {
+      if (g.carried.empty()) continue;
+      const std::vector<V2> path = PatrolSamples(g);
+      bool killable = false;
+      for (size_t i = 0; i < layout_.traps.size() && !killable; ++i) {
+        if (i >= button_reached_.size() || !button_reached_[i]) continue;
+        for (const Zone& z : layout_.traps[i].zones)
+          for (V2 p : path) killable = killable || z.Contains(p);
+      }
+      if (!killable)
+        Fault(g.path, "carries a treasure, but no hole, weight, pusher or turret that a reachable button sets off meets "
+                      "its patrol path");
+    }
+  }
+
+  std::string id_;
+  ClearanceGrid& grid_;
+  Layout& layout_;
+  V2 start_;
+  std::vector<bool> open_;
+  std::vector<bool> button_reached_;
+  std::vector<std::string> faults_;
+};
+
+}  // namespace
+
+std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
+  auto fault = [&](const std::string& what, const std::string& text) {
+    return std::vector<std::string>{fmt::format("stage {}: {}: {}", stage_id, what, text)};
+  };
+  if (!StageInfo::IsValidStageId(stage_id)) return fault("stage id", "not a valid stage identifier");
+  AssetLoader& loader = AssetLoader::Of(engine_);
+  AssetPtr text = loader.LoadNow("mapdata/0001");
+  if (!text || !text->As<TextAsset>()) return fault("mapdata/0001", "the map data cannot be loaded");
+  std::string error;
+  auto list = MapDataManager::ParseMapDataList(text->As<TextAsset>()->text, &error);
+  if (!list) return fault("mapdata/0001", error);
+  const MapDataManager::MAPDATA* entry = nullptr;
+  for (const auto& m : list->mapdata)
+    if (m.mapname == stage_id) entry = &m;
+  if (!entry) return fault("mapdata/0001", "no map of that name");
+  auto floor = MapDataManager::CreateFloorData(entry->data, &error);
+  if (!floor) return fault("mapdata/0001", error);
+  if (!MapDataManager::CheckPlayable(*floor, &error)) return fault("mapdata/0001", error);
+  const auto plan = MapDataManager::PlanFloor(*floor);
+
+  AssetPtr layout_asset = loader.LoadNow("stageinfo/" + stage_id);
+  if (!layout_asset || !layout_asset->As<TemplateAsset>())
+    return fault("stageinfo/" + stage_id, "the stage layout cannot be loaded");
+
+  // The game's own walk: the layout under a "StageInfo" node, read by NodeCheck.
+  GameObject* info_obj = engine_.CreateGameObject("StageInfo");
+  auto* info = info_obj->AddComponent<StageInfo>();
+  engine_.Instantiate(*layout_asset->As<TemplateAsset>()->gameObject(), &info_obj->transform());
+  ClearanceGrid grid(*floor);
+  Layout layout;
+  info->NodeCheck([&](Transform* node, const std::string& node_name, const std::string& parent_name) {
+    if (parent_name.empty()) {
+      if (node_name == "CameraCenter") layout.nodes.push_back({PathOf(node), Flat(node->position())});
+      return;
+    }
+    ReadPlacement(node, parent_name, grid, layout);
+  });
+  engine_.DestroyAndDetach(info_obj);
+  return Rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f)))).Run();
+}
+
+std::vector<std::string> StageCheck::PackagedStages(const std::string& asset_root) {
+  std::vector<std::string> ids;
+  std::error_code ec;
+  const std::string suffix = ".prefab.json";
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(asset_root) / "stageinfo", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      ids.push_back(name.substr(0, name.size() - suffix.size()));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace heist
