@@ -8,10 +8,14 @@
 
 namespace heist {
 
-void SoundManager::Awake() {
-  soundBGM = GetComponent<SoundBGM>();
-  soundSE = GetComponent<SoundSE>();
-  soundFootSE = GetComponent<SoundFootSE>();
+void SoundManager::Bind() {
+  if (!soundBGM) soundBGM = GetComponent<SoundBGM>();
+  if (!soundSE) soundSE = GetComponent<SoundSE>();
+  if (!soundFootSE) soundFootSE = GetComponent<SoundFootSE>();
+}
+
+void SoundManager::Start() {
+  Bind();
   if (!soundBGM || !soundSE || !soundFootSE)
     Log::Warning("SoundManager: missing on its object:{}{}{}; those sounds are silent", soundBGM ? "" : " SoundBGM",
                  soundSE ? "" : " SoundSE", soundFootSE ? "" : " SoundFootSE");

@@ -37,12 +37,15 @@ class SoundManager : public ComponentOf<SoundManager> {
   void PlayBiriBiri();
   void PlayWaw();
 
-  // Binds the siblings early, so that other components may play sounds
-  // from their own Start.
-  void Awake() override;
+  // Binds the siblings as early as they are there, so that other
+  // components may play sounds from their own Start; Start binds those
+  // added after this one and warns about any still missing.
+  void Awake() override { Bind(); }
+  void Start() override;
   void Update() override { enemy_dead_num = 0; }
 
  private:
+  void Bind();
   void PlaySE(const char* name);
 };
 

@@ -107,7 +107,7 @@ Buffer GimmickPress() {
     double dust = lp.Run(noise.Next()) * Strike(t, 0.001, 0.045);
     b[i] = static_cast<float>(std::tanh(1.6 * (body + 1.5 * dust)));
   }
-  Normalize(b, 0.75);
+  Normalize(b, 0.6);
   Edges(b, 0.001, 0.04);
   return b;
 }
@@ -144,7 +144,8 @@ Buffer Warning() {
     double buzz = BandLimitedSquare(180.0 * t, 180.0) + BandLimitedSquare(183.0 * t, 183.0);
     b[i] = static_cast<float>(gate * buzz);
   }
-  Normalize(b, 0.5);
+  // A steady buzz is loud for its peak: it sits lower than the short hits.
+  Normalize(b, 0.4);
   Edges(b);
   return b;
 }
