@@ -2,6 +2,8 @@
 // the right length and rate, loud enough to hear, never clipping, and the
 // music loop joining its start without a step.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/sdl_mixer/SdlMixerBackend.h"
+#include "engine/core/Log.h"
 #include "game/sound/SoundAssets.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -108,6 +111,23 @@ TEST(GeneratedClipsTest, TheMusicLoopJoinsItsStartWithoutAStep) {
     EXPECT_LE(std::fabs(jump), 2 * typical) << "step across the loop point";
     EXPECT_LE(std::fabs(slope_start - slope_end), 2 * typical) << "kink across the loop point";
   }
+}
+
+// The window build plays through the mixer, which decodes Ogg itself: every
+// clip must be one it can decode (on SDL's dummy device here).
+TEST(GeneratedClipsTest, TheMixerDecodesEveryClip) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto backend = CreateSdlMixerBackend();
+  ASSERT_TRUE(backend) << "the dummy audio device should always open";
+  LogCapture log;
+  for (const ClipCase& c : kClips) {
+    auto clip = AudioClip::LoadFile(File(c.name));
+    ASSERT_TRUE(clip) << c.name;
+    int voice = backend->Play(clip, 0.0f, false);
+    EXPECT_GT(voice, 0) << c.name;
+    backend->Stop(voice);
+  }
+  EXPECT_EQ(log.Count("cannot decode"), 0) << log.Lines().front();
 }
 
 }  // namespace
