@@ -101,8 +101,10 @@ void BuildSoundCheck(Engine& engine, Scene& scene) {
   AddButton(engine, ui, row++, "music", [manager, bgm] {
     bool playing = bgm->bgm_state != BgmState::Stop && bgm->bgm_state != BgmState::FadeOut;
     Log::Info("SoundCheck: music {}", playing ? "off" : "on");
-    if (playing) manager->StopBgm();
-    else manager->PlayBgm();
+    if (playing)
+      manager->StopBgm();
+    else
+      manager->PlayBgm();
   });
 }
 

@@ -56,11 +56,18 @@ void SoundBGM::StopBgm(float duration) {
 void SoundBGM::Update() {
   float dt = engine().time().deltaTime;
   switch (bgm_state) {
-    case BgmState::Delay: StepDelay(dt); break;
-    case BgmState::FadeIn: StepFadeIn(dt); break;
-    case BgmState::FadeOut: StepFadeOut(dt); break;
+    case BgmState::Delay:
+      StepDelay(dt);
+      break;
+    case BgmState::FadeIn:
+      StepFadeIn(dt);
+      break;
+    case BgmState::FadeOut:
+      StepFadeOut(dt);
+      break;
     case BgmState::Stop:
-    case BgmState::Play: break;
+    case BgmState::Play:
+      break;
   }
 }
 
@@ -75,7 +82,8 @@ void SoundBGM::StepDelay(float dt) {
     fade = BGM_FADE_IN_TIME_UNPAUSE;
     if (source.isPaused()) source.UnPause();
     // Stopped behind this component's back: start over rather than stay silent.
-    else if (!source.isPlaying()) source.Play();
+    else if (!source.isPlaying())
+      source.Play();
   } else {
     isPlayingBGM = true;
     fade = BGM_FADE_IN_TIME;

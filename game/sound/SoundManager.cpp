@@ -39,8 +39,10 @@ void SoundManager::PlayDeadEnemy() {
   int32_t k = enemy_dead_num;
   // The k-th extra death of a frame lands in its own 5-frame slot, 1 to 4
   // frames into it, so each pop is heard.
-  if (k == 0) PlaySE("dead_mofu");
-  else if (soundSE) soundSE->PlaySE_delay("dead_mofu", Random::Range(1, 5) + 5 * k - 5);
+  if (k == 0)
+    PlaySE("dead_mofu");
+  else if (soundSE)
+    soundSE->PlaySE_delay("dead_mofu", Random::Range(1, 5) + 5 * k - 5);
   enemy_dead_num += 1;
 }
 

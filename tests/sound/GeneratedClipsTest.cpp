@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,11 +60,11 @@ struct ClipCase {
 // Effects short enough not to hold up play; the music long enough that a
 // stage does not hear it go round too often.
 const ClipCase kClips[] = {
-    {"scream", 0.6, 1.5, 1},       {"dead_mofu", 0.1, 0.5, 1}, {"stage_clear", 1.0, 3.0, 1},
+    {"scream", 0.6, 1.5, 1},          {"dead_mofu", 0.1, 0.5, 1},     {"stage_clear", 1.0, 3.0, 1},
     {"gimmick_button", 0.03, 0.2, 1}, {"gimmick_press", 0.2, 0.8, 1}, {"item_get", 0.3, 1.2, 1},
-    {"warning", 0.4, 1.2, 1},      {"biribiri", 0.3, 1.0, 1},  {"waw", 0.3, 1.0, 1},
-    {"foot_01", 0.05, 0.25, 1},    {"foot_02", 0.05, 0.25, 1}, {"foot_03", 0.05, 0.25, 1},
-    {"foot_04", 0.05, 0.25, 1},    {"bgm", 60.0, 180.0, 2},
+    {"warning", 0.4, 1.2, 1},         {"biribiri", 0.3, 1.0, 1},      {"waw", 0.3, 1.0, 1},
+    {"foot_01", 0.05, 0.25, 1},       {"foot_02", 0.05, 0.25, 1},     {"foot_03", 0.05, 0.25, 1},
+    {"foot_04", 0.05, 0.25, 1},       {"bgm", 60.0, 180.0, 2},
 };
 
 TEST(GeneratedClipsTest, EveryClipHasItsLengthRateAndAHeadroomBelowClipping) {
@@ -82,6 +82,11 @@ TEST(GeneratedClipsTest, EveryClipHasItsLengthRateAndAHeadroomBelowClipping) {
     for (int16_t s : d.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_LT(peak, 32767 * 0.9) << "too close to clipping once the mixer adds a few together";
     EXPECT_GT(peak, 32767 * 0.3) << "too quiet to balance against the others";
+    if (c.channels == 1) {
+      // A one-shot that starts or stops away from silence clicks.
+      EXPECT_LT(std::abs(d.samples.front()), 32767 * 0.02);
+      EXPECT_LT(std::abs(d.samples.back()), 32767 * 0.02);
+    }
     // What the game itself reads from the file agrees with the decoder.
     std::string why;
     auto clip = AudioClip::ReadFile(File(c.name), why);

@@ -47,7 +47,8 @@ TEST_F(SoundCheckSceneTest, ListsEveryEffectAndPlaysNothingUntold) {
   for (const char* name : {"scream", "dead_mofu", "stage_clear", "gimmick_button", "gimmick_press", "item_get",
                            "warning", "biribiri", "waw", "footstep", "music"})
     EXPECT_NE(r.output.find("SoundCheck: button " + std::to_string(row++) + " '" + name + "'"), std::string::npos)
-        << name << "\n" << r.output;
+        << name << "\n"
+        << r.output;
   EXPECT_EQ(Count(r.output, "audio (null): play"), 0) << r.output;
 }
 

@@ -19,10 +19,14 @@ TEST_F(SoundFixture, EachOperationPlaysItsEffectAtTheTableVolume) {
     void (SoundManager::*play)();
     const char* clip;
   };
-  const Case cases[] = {{&SoundManager::PlayDeadPC, "scream"},        {&SoundManager::PlayDeadEnemy, "dead_mofu"},
-                        {&SoundManager::PlayStageClear, "stage_clear"}, {&SoundManager::PlayGimmickButton, "gimmick_button"},
-                        {&SoundManager::PlayGimmickPress, "gimmick_press"}, {&SoundManager::PlayItemGet, "item_get"},
-                        {&SoundManager::PlayWarning, "warning"},       {&SoundManager::PlayBiriBiri, "biribiri"},
+  const Case cases[] = {{&SoundManager::PlayDeadPC, "scream"},
+                        {&SoundManager::PlayDeadEnemy, "dead_mofu"},
+                        {&SoundManager::PlayStageClear, "stage_clear"},
+                        {&SoundManager::PlayGimmickButton, "gimmick_button"},
+                        {&SoundManager::PlayGimmickPress, "gimmick_press"},
+                        {&SoundManager::PlayItemGet, "item_get"},
+                        {&SoundManager::PlayWarning, "warning"},
+                        {&SoundManager::PlayBiriBiri, "biribiri"},
                         {&SoundManager::PlayWaw, "waw"}};
   float vol = 0.1f;
   for (const Case& c : cases) {
@@ -71,8 +75,7 @@ TEST_F(SoundFixture, EntriesWithoutARecordOrAClipPlayNothing) {
 }
 
 // The frame (1 = the first after queueing) on which each play happened.
-std::vector<int> PlayFrames(const std::function<size_t()>& plays, int frames,
-                            const std::function<void()>& frame) {
+std::vector<int> PlayFrames(const std::function<size_t()>& plays, int frames, const std::function<void()>& frame) {
   std::vector<int> at;
   for (int i = 1; i <= frames; ++i) {
     size_t before = plays();

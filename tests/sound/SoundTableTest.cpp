@@ -56,7 +56,8 @@ TEST(SoundTableTest, ATableReadsRecordsNullsAndClampedVolumes) {
   Engine engine;
   std::string error;
   auto node = PrefabLoader::ParseNode(engine, Json::parse(R"({"name": "S", "components": [{"type": "SoundSE",
-      "se_list": [{"name": "a", "vol": 1.5, "clip": "x"}, null, {"name": "b", "vol": -1}]}]})"), error);
+      "se_list": [{"name": "a", "vol": 1.5, "clip": "x"}, null, {"name": "b", "vol": -1}]}]})"),
+                                      error);
   ASSERT_TRUE(node) << error;
   auto* se = node->GetComponent<SoundSE>();
   ASSERT_EQ(se->se_list.size(), 3u);

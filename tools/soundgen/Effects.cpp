@@ -115,7 +115,8 @@ Buffer GimmickPress() {
 // A bell strike with the inharmonic partials of a small metal bell.
 double Bell(double t, double hz) {
   if (t < 0.0) return 0.0;
-  return Strike(t, 0.002, 0.45) * std::sin(kTau * hz * t) + 0.4 * Strike(t, 0.002, 0.18) * std::sin(kTau * 2.76 * hz * t) +
+  return Strike(t, 0.002, 0.45) * std::sin(kTau * hz * t) +
+         0.4 * Strike(t, 0.002, 0.18) * std::sin(kTau * 2.76 * hz * t) +
          0.2 * Strike(t, 0.002, 0.09) * std::sin(kTau * 5.4 * hz * t);
 }
 
@@ -178,14 +179,14 @@ Buffer Waw() {
   for (size_t i = 0; i < b.size(); ++i) {
     double t = static_cast<double>(i) / kRate;
     double clang = 0.0;
-    for (int k = 0; k < 4; ++k) clang += std::sin(kTau * partials[k] * t) * Strike(t, 0.0008, 0.06 / (1 + k)) / (1 + k);
+    for (int k = 0; k < 4; ++k) clang += std::sin(kTau * partials[k] * t) * Strike(t, 0.0008, 0.05 / (1 + k)) / (1 + k);
     double hz = 320 - 140 * std::min(1.0, t / 0.5);
     phase += hz / kRate;
     double vowel_env = Strike(t - 0.04, 0.04, 0.2);
     // The formant glides down with the pitch: "wa" opening to "aw".
-    if (i % 64 == 0) formant = Biquad::BandPass(650 + 450 * std::exp(-t / 0.15), 3);
+    if (i % 64 == 0) formant.RetuneBandPass(650 + 450 * std::exp(-t / 0.15), 3);
     double vowel = formant.Run(BandLimitedSaw(phase, hz)) * vowel_env;
-    b[i] = static_cast<float>(clang + 1.4 * vowel);
+    b[i] = static_cast<float>(0.6 * clang + 4.0 * vowel);
   }
   Normalize(b, 0.65);
   Edges(b, 0.001, 0.03);

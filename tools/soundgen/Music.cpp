@@ -2,10 +2,10 @@
 
 #include "Synth.h"
 
-#include <array>
-#include <memory>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace soundgen {
 namespace {
@@ -17,7 +17,7 @@ constexpr int kBars = 32;
 double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 struct Chord {
-  int root;                // bass note
+  int root;                  // bass note
   std::array<int, 3> tones;  // triad, around the middle of the keyboard
 };
 

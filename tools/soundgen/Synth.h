@@ -37,6 +37,12 @@ class Biquad {
   static Biquad LowPass(double hz, double q) { return Make(hz, q, 0); }
   static Biquad BandPass(double hz, double q) { return Make(hz, q, 1); }
   static Biquad HighPass(double hz, double q) { return Make(hz, q, 2); }
+  // New band-pass coefficients with the running state kept, for a formant
+  // that glides: a fresh filter would start from silence and click.
+  void RetuneBandPass(double hz, double q) {
+    Biquad f = Make(hz, q, 1);
+    b0_ = f.b0_, b1_ = f.b1_, b2_ = f.b2_, a1_ = f.a1_, a2_ = f.a2_;
+  }
   double Run(double x) {
     double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
     x2_ = x1_, x1_ = x, y2_ = y1_, y1_ = y;

@@ -71,7 +71,8 @@ bool WriteOggVorbis(const std::string& path, const std::vector<float>& interleav
     size_t n = std::min(kChunk, frames - at);
     float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
     for (size_t i = 0; i < n; ++i)
-      for (int c = 0; c < channels; ++c) buffer[c][i] = interleaved[(at + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+      for (int c = 0; c < channels; ++c)
+        buffer[c][i] = interleaved[(at + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
     vorbis_analysis_wrote(&dsp, static_cast<int>(n));
     Drain(dsp, block, stream, out);
   }
