@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
-  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libvorbis-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-noto-cjk python3
   clang-14 libfuzzer-14-dev
 )

@@ -9,5 +9,6 @@ void RegisterMapCheckScene();
 void RegisterCharCheckScene();
 void RegisterPlayCheckScene();
 void RegisterGimmickCheckScene();
+void RegisterSoundCheckScene();
 
 }  // namespace heist

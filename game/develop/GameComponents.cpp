@@ -9,6 +9,7 @@
 #include "game/chara/CharaComponents.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/map/MapComponents.h"
+#include "game/sound/SoundComponents.h"
 
 #include <mutex>
 
@@ -18,11 +19,13 @@ void RegisterGameComponents() {
   RegisterAppComponents();
   RegisterMapComponents();
   RegisterCharaComponents();
+  RegisterSoundComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
   RegisterPlayCheckScene();
   RegisterGimmickCheckScene();
+  RegisterSoundCheckScene();
 }
 
 void RegisterAllComponents() {

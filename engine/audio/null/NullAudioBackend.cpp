@@ -1,6 +1,7 @@
 #include "engine/audio/null/NullAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ int NullAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float v
   int id = next_id_++;
   voices_[id] = Voice{clip, std::clamp(volume, 0.0f, 1.0f), loop, false, Now()};
   Record(AudioCall::Op::Play, id, voices_[id].volume, loop);
+  // Headless runs hear nothing; the log shows what would have sounded.
+  Log::Info("audio (null): play '{}' at volume {:.2f}{}", clip->name(), voices_[id].volume, loop ? ", looping" : "");
   return id;
 }
 

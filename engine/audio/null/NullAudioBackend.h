@@ -1,7 +1,8 @@
 #pragma once
 // The audio backend of headless runs: plays nothing, records every call for
-// tests, and tells from the clip lengths and its clock which voices would
-// still be sounding.
+// tests, logs each play ("audio (null): play '<clip>' ...") so a headless
+// run shows what would have sounded, and tells from the clip lengths and
+// its clock which voices would still be sounding.
 #include "engine/audio/AudioBackend.h"
 
 #include <functional>
