@@ -79,9 +79,12 @@ TEST_F(ArtRenderTest, GuardsItemsAndPlayerFromThePlayCamera) {
   Guard({-0.6f, 0, z_guards}, nullptr, 0.5f);
   Guard({0.6f, 0, z_guards}, nullptr, 0.8f);
   Guard({1.8f, 0, z_guards}, nullptr, 0.004f);
+  GameObject* mark = Spawn("char/exmark", {1.8f, 0, z_guards}, 180);
   Guard({3.0f, 0, z_guards}, "in", 0);
   const char* deaths[] = {"death_weight", "death_turret", "death_hole", "death_toge", "test"};
   for (int i = 0; i < 5; ++i) Guard({-3.0f + 1.5f * i, 0, z_deaths}, deaths[i], 0);
+  ASSERT_TRUE(mark && mark->GetComponent<Animator>());
+  mark->GetComponent<Animator>()->SetBool("on", true);
   for (int i = 0; i < 24; ++i) engine_.Frame(1.0f / 60);  // mid-stride, mid-surprise, deaths well on
 
   Camera* play = PlayCamera({0, 0, 0}, 40);

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -281,6 +282,65 @@ TEST_F(CharacterArtTest, TheHeadTheGameTurnsIsThereAndNoClipKeysIt) {
       Transform* keyed = guard->gameObject()->transform().Find(curve.path);
       EXPECT_NE(keyed, head) << clip.name << " keys " << curve.path;
     }
+}
+
+// The guard controller takes the guard's brain from the template's root.
+// The prefab loader refuses a whole template naming an unregistered type,
+// so the root names it only once the brain is built into the game.
+TEST_F(CharacterArtTest, TheGuardRootCarriesItsBrainOnceTheGameHasOne) {
+  if (!ComponentRegistry::Has("NpcAI")) GTEST_SKIP() << "NpcAI is not registered in this build";
+  GameObject* guard = Spawn("char/npc_0001");
+  ASSERT_TRUE(guard);
+  int brains = 0;
+  for (const auto& c : guard->components()) brains += c->TypeName() == "NpcAI";
+  EXPECT_EQ(brains, 1) << "add {\"type\": \"NpcAI\"} to the root of char/npc_0001.prefab.json";
+}
+
+// The "!" mark stands at the character's own position (it hops with it), so
+// its lowest point must clear the tallest pose of either wearer: the guard
+// stretched in surprise, the thief at rest.
+TEST_F(CharacterArtTest, TheMarkClearsTheHeadOfTheGuardAndThePlayer) {
+  GameObject* mark = Spawn("char/exmark", {0, 0, 0});
+  ASSERT_TRUE(mark);
+  engine.Frame(kStep);
+  auto* mark_anim = mark->GetComponent<Animator>();
+  ASSERT_TRUE(mark_anim && mark_anim->controller());
+  mark_anim->SetBool("on", true);
+  Steps(40);  // popped and settled into its bob
+  float lowest = 1e9f;
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame(kStep);
+    std::function<void(const Transform&)> walk = [&](const Transform& t) {
+      if (t.gameObject().GetComponent<MeshRenderer>())
+        for (float y : {-0.5f, 0.5f}) lowest = std::min(lowest, t.TransformPoint({0, y, 0}).y);
+      for (const auto& c : t.children()) walk(c->transform());
+    };
+    walk(mark->transform());
+  }
+  struct Case {
+    const char* path;
+    float speed;  // what the body reports while the mark shows
+  };
+  const Case cases[] = {{"char/npc_0001", kCreepSpeed}, {"char/char_00", 0}};
+  for (const Case& c : cases) {
+    GameObject* who = Spawn(c.path, {0, 0, 0});
+    ASSERT_TRUE(who) << c.path;
+    engine.Frame(kStep);
+    auto* anim = who->GetComponent<Animator>();
+    ASSERT_TRUE(anim) << c.path;
+    if (c.speed > 0) {
+      anim->SetBool("moving", true);
+      anim->SetFloat("speed", c.speed);
+    }
+    float top = -1e9f;
+    for (int i = 0; i < 60; ++i) {
+      engine.Frame(kStep);
+      top = std::max(top, TopOfMeshes(who->transform()));
+    }
+    EXPECT_LT(top + 0.05f, lowest) << c.path << " hides the mark under its head";
+    engine.Destroy(who);
+    engine.Frame(kStep);
+  }
 }
 
 // The game scales the cone root by (3, 1, 3) for the sight range 6 and each
