@@ -284,6 +284,63 @@ TEST_F(CharacterArtTest, TheHeadTheGameTurnsIsThereAndNoClipKeysIt) {
     }
 }
 
+struct Bounds {
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+  std::vector<MeshKind> kinds;  // sorted
+};
+
+// The world box around every mesh's unit box, and the kinds of mesh used.
+Bounds MeshBounds(const Transform& root) {
+  Bounds b;
+  std::function<void(const Transform&)> walk = [&](const Transform& t) {
+    if (auto* mr = t.gameObject().GetComponent<MeshRenderer>()) {
+      b.kinds.push_back(mr->meshKind());
+      for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+          for (float z : {-0.5f, 0.5f}) {
+            glm::vec3 p = t.TransformPoint({x, y, z});
+            b.lo = glm::min(b.lo, p);
+            b.hi = glm::max(b.hi, p);
+          }
+    }
+    for (const auto& c : t.children()) walk(c->transform());
+  };
+  walk(root);
+  std::sort(b.kinds.begin(), b.kinds.end());
+  return b;
+}
+
+// Each item fits its 2-unit cell and is big enough to read from the play
+// camera; the three gems are three shapes, not one shape recoloured.
+TEST_F(CharacterArtTest, ItemsFitTheirCellAndTheGemsDifferInShape) {
+  struct Case {
+    const char* path;
+    float min_top, max_top;  // height of the highest point
+  };
+  const Case cases[] = {
+      {"mapparts/obj_box_A", 0.5f, 1.2f},     {"mapparts/obj_gem_A_01", 0.7f, 1.4f},
+      {"mapparts/obj_gem_A_02", 0.7f, 1.4f},  {"mapparts/obj_gem_A_03", 0.7f, 1.4f},
+      {"mapparts/obj_pedestal_A", 0.2f, 0.5f}, {"mapparts/obj_pedestal_B", 0.05f, 0.3f},
+      {"mapparts/key_01", 0.4f, 1.2f},
+  };
+  std::vector<std::vector<MeshKind>> gem_shapes;
+  for (const Case& c : cases) {
+    GameObject* item = Spawn(c.path);
+    ASSERT_TRUE(item) << c.path;
+    Bounds b = MeshBounds(item->transform());
+    glm::vec3 size = b.hi - b.lo;
+    EXPECT_LE(std::max(size.x, size.z), 1.8f) << c.path << " overflows its cell";
+    EXPECT_GE(std::max(size.x, size.z), 0.5f) << c.path << " is too small to read";
+    EXPECT_GE(b.lo.y, -0.01f) << c.path << " sinks into the floor";
+    EXPECT_GE(b.hi.y, c.min_top) << c.path;
+    EXPECT_LE(b.hi.y, c.max_top) << c.path;
+    if (std::string(c.path).find("gem") != std::string::npos) gem_shapes.push_back(b.kinds);
+  }
+  ASSERT_EQ(gem_shapes.size(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = i + 1; j < 3; ++j) EXPECT_NE(gem_shapes[i], gem_shapes[j]) << "gems " << i << " and " << j;
+}
+
 // The guard controller takes the guard's brain from the template's root.
 // The prefab loader refuses a whole template naming an unregistered type,
 // so the root names it only once the brain is built into the game.
