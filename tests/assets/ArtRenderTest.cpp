@@ -165,5 +165,39 @@ TEST_F(ArtRenderTest, ConePiecesEndWhereTheirWallsAre) {
   }
 }
 
+// A patrolling guard walking away up the screen, its cone cut short on the
+// right by a wall 1.5 ahead, as the play camera frames it.
+TEST_F(ArtRenderTest, ConeBeforeAPatrollingGuardFromThePlayCamera) {
+  Stage();
+  Spawn("char/CircleShadow", glm::vec3(0));
+  GameObject* guard = Spawn("char/npc_0001", glm::vec3(0));
+  GameObject* cone = Spawn("char/eff_search2", glm::vec3(0));
+  ASSERT_TRUE(guard && cone);
+  AddMesh("box", {2.2f, 0.5f, 2.0f}, {0.3f, 0.35f, 0.52f, 1}, true)->transform()->SetLocalScale({1.4f, 1, 1.4f});
+  cone->transform().SetLocalScale({3, 1, 3});
+  const float range = 6.0f / 1.4f;
+  const float ks[] = {1.0f, 1.0f, 1.5f / range};
+  const char* names[] = {"left", "center", "right"};
+  for (int i = 0; i < 3; ++i) {
+    Transform* t = cone->transform().Find(names[i]);
+    ASSERT_TRUE(t);
+    t->SetLocalScale({ks[i], 1, ks[i]});
+  }
+  engine_.Frame(1.0f / 60);
+  auto* anim = guard->GetComponent<Animator>();
+  ASSERT_TRUE(anim);
+  anim->SetBool("moving", true);
+  anim->SetFloat("speed", 0.53f);
+  for (int i = 0; i < 10; ++i) engine_.Frame(1.0f / 60);
+  Camera* cam = PlayCamera({0, 0, 1.5f}, 24);
+  Texture frame = Draw();
+  SavePngTexture(OutputPath("art_cone_play.png"), frame);
+  glm::ivec4 floor = At(frame, cam, {-3.5f, 0, 0});
+  glm::ivec4 lit = At(frame, cam, {0, 0, 3.2f});
+  ASSERT_GE(lit.x, 0) << "off the picture";
+  EXPECT_FALSE(Near(lit, floor, 20)) << "the cone shows on the floor ahead: " << Show(lit) << " floor " << Show(floor);
+  EXPECT_GT(lit.x, lit.z + 60) << Show(lit);
+}
+
 }  // namespace
 }  // namespace heist::test
