@@ -8,5 +8,6 @@ void RegisterDemoScene();
 void RegisterMapCheckScene();
 void RegisterCharCheckScene();
 void RegisterPlayCheckScene();
+void RegisterEffectCheckScene();
 
 }  // namespace heist

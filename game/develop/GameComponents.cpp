@@ -6,8 +6,10 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/app/AppComponents.h"
+#include "game/camera/CameraComponents.h"
 #include "game/chara/CharaComponents.h"
 #include "game/develop/DevelopScenes.h"
+#include "game/effect/EffectComponents.h"
 #include "game/map/MapComponents.h"
 
 #include <mutex>
@@ -18,10 +20,13 @@ void RegisterGameComponents() {
   RegisterAppComponents();
   RegisterMapComponents();
   RegisterCharaComponents();
+  RegisterCameraComponents();
+  RegisterEffectComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
   RegisterPlayCheckScene();
+  RegisterEffectCheckScene();
 }
 
 void RegisterAllComponents() {
