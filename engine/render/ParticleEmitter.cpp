@@ -59,7 +59,15 @@ void ParticleEmitter::Play() { system_.Configure(settings()); }
 
 void ParticleEmitter::Update() {
   system_.Step(engine().time().deltaTime, transform()->position());
-  if (destroy_when_done && system_.finished()) engine().Destroy(gameObject());
+  if (destroy_when_done && system_.finished() && SubtreeFinished()) engine().Destroy(gameObject());
+}
+
+// An effect made of several emitters goes as a whole, when the last of
+// them is done, so its root need not outlive the longest one by hand.
+bool ParticleEmitter::SubtreeFinished() const {
+  for (const ParticleEmitter* e : gameObject()->GetComponentsInChildren<ParticleEmitter>())
+    if (!e->system().finished()) return false;
+  return true;
 }
 
 const TexturePtr& ParticleEmitter::DefaultDot() {

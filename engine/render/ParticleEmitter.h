@@ -8,7 +8,7 @@
 // box particles start in), "gravity", "color_start", "color_end",
 // "size_start", "size_end", "seed", "texture" ("" for a soft round dot),
 // "destroy_when_done" (the object goes once emission ended and the last
-// particle died).
+// particle died, here and in every emitter below it).
 #include "engine/core/Component.h"
 #include "engine/image/Texture.h"
 #include "engine/render/ParticleSystem.h"
@@ -57,6 +57,8 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
   void OnFieldsLoaded(JsonFields& f) override;
 
  private:
+  bool SubtreeFinished() const;
+
   ParticleSystem system_;
 };
 
