@@ -96,18 +96,20 @@ float ParticleSystem::SizeAt(float age) const {
 
 void ParticleSystem::PrepareDraw(const glm::vec3& right, const glm::vec3& up, const glm::vec3& forward,
                                  std::vector<MeshInstance>& out) const {
+  const float inv_life = 1.0f / settings_.lifetime;
+  const glm::vec4 z_axis(forward, 0.0f);
   for (const Particle& p : live_) {
-    float size = SizeAt(p.age);
+    const float t = std::min(p.age * inv_life, 1.0f);  // ages are never negative here
+    const float size = settings_.size_start + (settings_.size_end - settings_.size_start) * t;
     if (size <= 0.0f) continue;
-    MeshInstance inst;
+    MeshInstance& inst = out.emplace_back();
     // The quad mesh lies in its X-Y plane facing -Z, so these axes turn it
     // towards the camera; it is unlit, so the normal matrix stays identity.
     inst.model[0] = glm::vec4(right * size, 0.0f);
     inst.model[1] = glm::vec4(up * size, 0.0f);
-    inst.model[2] = glm::vec4(forward, 0.0f);
+    inst.model[2] = z_axis;
     inst.model[3] = glm::vec4(p.position, 1.0f);
-    inst.color = ColorAt(p.age);
-    out.push_back(inst);
+    inst.color = settings_.color_start + (settings_.color_end - settings_.color_start) * t;
   }
 }
 

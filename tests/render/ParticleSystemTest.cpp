@@ -112,6 +112,22 @@ TEST(ParticleSystemTest, ColourAndSizeFollowTheLifeLinearly) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.color[i], 1e-6f) << "age " << c.age << " channel " << i;
     EXPECT_NEAR(ps.SizeAt(c.age), c.size, 1e-6f) << "age " << c.age;
   }
+  // The billboards drawn carry the same values.
+  ps.Emit(1, {0, 0, 0});
+  ps.Step(1.0f, {0, 0, 0});
+  std::vector<MeshInstance> out;
+  ps.PrepareDraw({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, out);
+  ASSERT_EQ(out.size(), 1u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[0].color[i], ps.ColorAt(1.0f)[i], 1e-6f) << "channel " << i;
+  EXPECT_NEAR(glm::length(glm::vec3(out[0].model[0])), 0.2f, 1e-6f);
+  s.size_end = -0.4f;  // shrinks to nothing half way and is not drawn after
+  ps.Configure(s);
+  ps.Emit(1, {0, 0, 0});
+  ps.Step(1.5f, {0, 0, 0});
+  out.clear();
+  ps.PrepareDraw({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, out);
+  EXPECT_EQ(ps.liveCount(), 1);
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(ParticleSystemTest, MotionFollowsVelocityAndGravityAndBillboardsFaceTheCamera) {
