@@ -102,7 +102,8 @@ void AddButtons(Engine& engine, Transform* parent, const std::vector<ButtonSpec>
   constexpr int kColumns = 3;
   for (size_t i = 0; i < specs.size(); ++i) {
     int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
-    GameObject* button = engine.CreateGameObject(specs[i].label, &ui->transform());
+    // Not the bare label: "ScreenEffect" and "Effect2D" are looked up by name.
+    GameObject* button = engine.CreateGameObject("Button_" + specs[i].label, &ui->transform());
     auto* rt = button->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 0.0f};
     rt->sizeDelta = {330, 96};
