@@ -4,6 +4,7 @@
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/effect/EffectInstanceLink.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -40,10 +41,23 @@ void EffectEvent::Particle(int index) {
   if (index < 0 || index >= static_cast<int>(particle_list.size())) return;
   const std::shared_ptr<GameObject>& tmpl = particle_list[static_cast<size_t>(index)];
   if (!tmpl) return;
-  GameObject* obj = engine().Instantiate(*tmpl, transform()->position(), glm::quat(1, 0, 0, 0), nullptr);
-  if (!obj) return;
+  GameObject* obj = SpawnAtTopLevel(*tmpl);
   obj->AddComponent<EffectInstanceLink>()->owner = this;
   instance_list.push_back(obj);
+}
+
+// A root of this object's own scene, not of whichever scene is active: an
+// effect of the game scene must not land in a splash scene that unloads.
+GameObject* EffectEvent::SpawnAtTopLevel(const GameObject& tmpl) {
+  Scene* scene = gameObject()->scene();
+  if (!scene) return engine().Instantiate(tmpl, transform()->position(), glm::quat(1, 0, 0, 0), nullptr);
+  std::unique_ptr<GameObject> clone = engine().CloneDetached(tmpl);
+  clone->transform().SetPosition(transform()->position());
+  clone->transform().SetRotation(glm::quat(1, 0, 0, 0));
+  GameObject* obj = clone.get();
+  scene->AddRoot(std::move(clone));
+  obj->UpdateActiveState();
+  return obj;
 }
 
 void EffectEvent::ParticleOne(int index) {

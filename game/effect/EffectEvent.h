@@ -4,7 +4,8 @@
 // templates by index at this object, "PlayProgramEffect" hands a named
 // program effect (a sound and the like) to the handler the stage
 // controller installs. An index out of range does nothing. The spawned
-// objects live at the scene's top level until this component goes; then
+// objects live at the top level of this object's scene until this
+// component goes; then
 // those still there go with it. Prefab fields: "particle_paths" (template
 // asset paths, loaded when the object wakes unless particle_list is set),
 // "pe_list".
@@ -55,6 +56,7 @@ class EffectEvent : public ComponentOf<EffectEvent>, public AnimationEventReceiv
 
  private:
   void LoadParticlePaths();
+  GameObject* SpawnAtTopLevel(const GameObject& tmpl);
 };
 
 }  // namespace heist

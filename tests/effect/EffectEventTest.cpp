@@ -53,6 +53,17 @@ TEST_F(EffectEventTest, ParticleSpawnsAtTheObjectUnrotatedAtTheTopLevel) {
   EXPECT_NEAR(std::abs(q.w), 1.0f, 1e-6f);
 }
 
+TEST_F(EffectEventTest, EffectsLandInTheSpawnersSceneWhicheverSceneIsActive) {
+  Scene* game = engine.scenes().GetActiveScene();
+  Scene* splash = engine.scenes().CreateScene("Splash");
+  engine.scenes().SetActiveScene(splash);
+  ev->Particle(0);
+  EXPECT_EQ(Spawned("fx_0"), 0) << "put in the active scene";
+  ASSERT_EQ(ev->instance_list.size(), 1u);
+  EXPECT_EQ(ev->instance_list[0]->scene(), game);
+  EXPECT_EQ(ev->instance_list[0]->transform().position(), glm::vec3(3, 0, -4));
+}
+
 TEST_F(EffectEventTest, IndicesOutsideTheListDoNothing) {
   for (int index : {-1, 3, 100}) {
     ev->Particle(index);
