@@ -55,7 +55,12 @@ ParticleSettings ParticleEmitter::settings() const {
 
 void ParticleEmitter::Awake() { Play(); }
 
-void ParticleEmitter::Play() { system_.Configure(settings()); }
+// The burst comes out at once, so an effect spawned during a frame's update
+// is already seen in that frame's picture.
+void ParticleEmitter::Play() {
+  system_.Configure(settings());
+  system_.Step(0.0f, transform()->position());
+}
 
 void ParticleEmitter::Update() {
   system_.Step(engine().time().deltaTime, transform()->position());

@@ -42,7 +42,8 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
   void Awake() override;
   void Update() override;
 
-  // Starts the effect again (burst included) with the current fields.
+  // Starts the effect again with the current fields; the burst comes out
+  // at once.
   void Play();
 
   ParticleSystem& system() { return system_; }

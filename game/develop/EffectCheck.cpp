@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/camera/BirdViewCamera.h"
 #include "game/camera/TopViewCamera.h"
 #include "game/effect/Effect2D.h"
@@ -25,8 +26,21 @@ void EffectCheck::UpdateOne() {
   const int32_t n = static_cast<int32_t>(stands.size());
   for (int32_t i = 0; i < n; ++i) {
     int32_t phase = kShowcaseSteps * i / std::max<int32_t>(n, 1);
-    if (step_cnt_ == 1 || (step_cnt_ + phase) % kShowcaseSteps == 0) stands[static_cast<size_t>(i)]->Particle(i);
+    EffectEvent* stand = stands[static_cast<size_t>(i)];
+    if (step_cnt_ == 1) {
+      stand->Particle(i);
+      // The first picture already shows every effect under way.
+      if (!stand->instance_list.empty()) RunAhead(*stand->instance_list.back(), kRunAheadSeconds);
+    } else if ((step_cnt_ + phase) % kShowcaseSteps == 0) {
+      stand->Particle(i);
+    }
   }
+}
+
+void EffectCheck::RunAhead(GameObject& effect, float seconds) {
+  constexpr float kDt = 1.0f / 60.0f;
+  for (ParticleEmitter* e : effect.GetComponentsInChildren<ParticleEmitter>())
+    for (float t = 0.0f; t < seconds; t += kDt) e->system().Step(kDt, e->transform()->position());
 }
 
 void EffectCheck::SpawnParticle(int index) {

@@ -17,6 +17,7 @@ namespace heist {
 class BirdViewCamera;
 class Effect2D;
 class EffectEvent;
+class GameObject;
 class ScreenEffect;
 class TopViewCamera;
 class Transform;
@@ -27,8 +28,9 @@ class EffectCheck : public ComponentOf<EffectCheck, KUpdater> {
 
   static constexpr std::array<const char*, 5> kParticlePaths = {"effect/guard_pop", "effect/item_sparkle",
                                                                 "effect/dust", "effect/spark", "effect/clear_confetti"};
-  static constexpr int32_t kShowcaseSteps = 120;  // each stand fires once in this many steps
-  static constexpr int32_t kLapSteps = 600;       // the runner's loop
+  static constexpr int32_t kShowcaseSteps = 120;    // each stand fires once in this many steps
+  static constexpr int32_t kLapSteps = 600;         // the runner's loop
+  static constexpr float kRunAheadSeconds = 0.25f;  // of the first showing
 
   TopViewCamera* top = nullptr;
   BirdViewCamera* bird = nullptr;
@@ -54,6 +56,8 @@ class EffectCheck : public ComponentOf<EffectCheck, KUpdater> {
   void UpdateOne() override;
 
  private:
+  static void RunAhead(GameObject& effect, float seconds);
+
   int32_t step_cnt_ = 0;
   bool screen_on_ = false;
   bool clear_shot_ = false;

@@ -55,7 +55,7 @@ void AddCameras(Engine& engine, Scene& scene, EffectCheck& check) {
   check.top = top->AddComponent<TopViewCamera>();
   check.top->SetAreaSize(TopViewCamera::AreaWidth, TopViewCamera::AreaHeight);
   check.top->target = check.runner;
-  check.top->StartZoom(TopViewCamera::ZoomMiddle, TopViewCamera::ZoomFar, 100);
+  check.top->StartZoom(TopViewCamera::ZoomFar, TopViewCamera::ZoomFar, 0);
   check.top->ResetPos(check.runner->position());
 
   GameObject* bird = engine.CreateGameObjectIn(scene, "BirdViewCamera");

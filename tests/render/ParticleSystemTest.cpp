@@ -191,8 +191,7 @@ TEST(ParticleEmitterTest, EmitsAtItsObjectAndGoesWhenDoneIfAsked) {
   pe->velocity = glm::vec3(0);
   pe->destroy_when_done = true;
   pe->Play();
-  engine.Frame(kDt);
-  ASSERT_EQ(pe->system().liveCount(), 8);
+  ASSERT_EQ(pe->system().liveCount(), 8) << "the burst comes out at once";
   EXPECT_EQ(pe->system().live()[0].position, glm::vec3(2, 1, 0));
   for (int i = 0; i < 14; ++i) engine.Frame(kDt);
   EXPECT_EQ(pe->system().liveCount(), 8);
