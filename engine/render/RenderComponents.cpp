@@ -4,10 +4,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace heist {
 
-void RegisterRenderComponents() { ComponentRegistry::Add<Camera, SpriteRenderer, MeshRenderer, Light>(); }
+void RegisterRenderComponents() {
+  ComponentRegistry::Add<Camera, SpriteRenderer, MeshRenderer, Light, ParticleEmitter>();
+}
 
 }  // namespace heist

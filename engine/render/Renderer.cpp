@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/image/PngTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlDevice.h"
@@ -19,7 +20,7 @@
 namespace heist {
 namespace {
 
-enum DrawnKinds { kMesh, kSprite, kCamera, kLight };
+enum DrawnKinds { kMesh, kSprite, kCamera, kLight, kParticles };
 
 // What a frame draws with; the engine keeps the list between tree changes.
 int DrawnKind(const Component* c) {
@@ -27,6 +28,7 @@ int DrawnKind(const Component* c) {
   if (dynamic_cast<const SpriteRenderer*>(c)) return kSprite;
   if (dynamic_cast<const Camera*>(c)) return kCamera;
   if (dynamic_cast<const Light*>(c)) return kLight;
+  if (dynamic_cast<const ParticleEmitter*>(c)) return kParticles;
   return -1;
 }
 
@@ -80,8 +82,36 @@ void AppendBatches(const std::vector<const DrawItem*>& items, std::vector<MeshIn
 struct SceneContents {
   std::vector<Camera*> cameras;
   std::vector<DrawItem> items;
+  std::vector<const ParticleEmitter*> emitters;
   Lighting lights;
 };
+
+// Each emitter with live particles becomes one blended batch of billboards
+// facing `cam`, the farthest emitter first; they draw after every other
+// blended item, as effects sit over the scene.
+void AppendParticleBatches(const Camera& cam, std::vector<const ParticleEmitter*> emitters,
+                           const std::function<TexturePtr(const ParticleEmitter&)>& texture_of,
+                           std::vector<MeshInstance>& instances, std::vector<MeshBatch>& batches) {
+  const Transform& t = *cam.transform();
+  const glm::vec3 eye = t.position(), right = t.right(), up = t.up(), forward = t.forward();
+  auto dist = [&](const ParticleEmitter* e) {
+    glm::vec3 d = e->transform()->position() - eye;
+    return glm::dot(d, d);
+  };
+  std::stable_sort(emitters.begin(), emitters.end(),
+                   [&](const ParticleEmitter* a, const ParticleEmitter* b) { return dist(a) > dist(b); });
+  for (const ParticleEmitter* e : emitters) {
+    MeshBatch b;
+    b.mesh.kind = MeshKind::Quad;
+    b.texture = texture_of(*e);
+    b.lit = false;
+    b.blend = true;
+    b.first = static_cast<int>(instances.size());
+    e->system().PrepareDraw(right, up, forward, instances);
+    b.count = static_cast<int>(instances.size()) - b.first;
+    if (b.count > 0) batches.push_back(b);
+  }
+}
 
 }  // namespace
 
@@ -146,6 +176,9 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
       d.sorting = sr->sorting;
       d.centre = glm::vec3(model[3]);
       scene.items.push_back(std::move(d));
+    } else if (t.kind == kParticles) {
+      auto* pe = static_cast<ParticleEmitter*>(c);
+      if (pe->system().liveCount() > 0) scene.emitters.push_back(pe);
     } else if (t.kind == kCamera) {
       scene.cameras.push_back(static_cast<Camera*>(c));
     } else {
@@ -177,6 +210,9 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
   });
 
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  auto particle_texture = [&](const ParticleEmitter& e) {
+    return e.texture.empty() ? ParticleEmitter::DefaultDot() : textures_.Get(root, e.texture);
+  };
   std::vector<MeshInstance> instances;
   std::vector<MeshBatch> batches;
   for (Camera* cam : scene.cameras) {
@@ -194,6 +230,7 @@ void Renderer::RenderScene(Engine& engine, int width, int height) {
     instances.clear();
     batches.clear();
     AppendBatches(ordered, instances, batches);
+    AppendParticleBatches(*cam, scene.emitters, particle_texture, instances, batches);
     device_->DrawMeshes(cam->projectionMatrix(aspect) * view, scene.lights, instances, batches);
   }
   draw_calls_last_frame_ = device_->drawCalls();

@@ -1,7 +1,8 @@
 #pragma once
 // Draws what the engine's scenes hold: every enabled camera by depth, each
 // with every active MeshRenderer and SpriteRenderer (opaque first, then the
-// blended ones back to front), then the UI its UI source hands over. Needs a
+// blended ones back to front) and every ParticleEmitter (one batch each,
+// farthest first, over the rest), then the UI its UI source hands over. Needs a
 // current GL context; the frame drivers create one and call Render from
 // the engine's render phase. The header has no GL include.
 #include "engine/image/Texture.h"

@@ -6,8 +6,10 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/app/AppComponents.h"
+#include "game/camera/CameraComponents.h"
 #include "game/chara/CharaComponents.h"
 #include "game/develop/DevelopScenes.h"
+#include "game/effect/EffectComponents.h"
 #include "game/map/MapComponents.h"
 #include "game/sound/SoundComponents.h"
 
@@ -20,12 +22,15 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCharaComponents();
   RegisterSoundComponents();
+  RegisterCameraComponents();
+  RegisterEffectComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
   RegisterPlayCheckScene();
   RegisterGimmickCheckScene();
   RegisterSoundCheckScene();
+  RegisterEffectCheckScene();
 }
 
 void RegisterAllComponents() {
