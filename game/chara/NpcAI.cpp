@@ -77,6 +77,8 @@ void NpcAI::Init() {
   if (character.model) character.model->transform().SetRotation(face_camera);
   character.next_rotation = face_camera;
   character.InitAnim();
+  FindSearchPieces();
+  FindMarkAnimators();
   HideAll();
 }
 
@@ -297,9 +299,15 @@ bool NpcAI::SubCheckLook(const glm::vec3& pc_pos, float check_dist, float check_
   return true;
 }
 
+void NpcAI::FindMarkAnimators() {
+  mark_anims_of_ = eff_exmark;
+  mark_anims_.clear();
+  if (eff_exmark) mark_anims_ = eff_exmark->GetComponentsInChildren<Animator>(true);
+}
+
 void NpcAI::OnSearchSuccess(bool b) {
-  if (!eff_exmark) return;
-  for (Animator* a : eff_exmark->GetComponentsInChildren<Animator>(true)) a->SetBool("on", b);
+  if (mark_anims_of_ != eff_exmark) FindMarkAnimators();
+  for (Animator* a : mark_anims_) a->SetBool("on", b);
 }
 
 void NpcAI::LateUpdate() {

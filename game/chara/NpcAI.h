@@ -24,6 +24,7 @@
 
 namespace heist {
 
+class Animator;
 class GameObject;
 class Transform;
 
@@ -96,12 +97,16 @@ class NpcAI : public ComponentOf<NpcAI> {
   void PlaceSearch();
   void RefreshSearchScales();
   void FindSearchPieces();
+  void FindMarkAnimators();
   void HideAll();
 
   // The cone's "left", "center" and "right" objects, found once so that a
   // step walks no tree.
   std::array<std::vector<Transform*>, 3> search_pieces_;
   const GameObject* pieces_of_ = nullptr;
+  // The mark's animators, found once for the same reason.
+  std::vector<Animator*> mark_anims_;
+  const GameObject* mark_anims_of_ = nullptr;
 };
 
 }  // namespace heist
