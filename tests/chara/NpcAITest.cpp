@@ -98,6 +98,16 @@ TEST_F(NpcAITest, SurpriseCreepHopAndRunAtEitherSpeed) {
   }
 }
 
+// The touch test is 3D: a guard 1.3 from the player catches it while it
+// creeps, but not while its hop lifts it above 0.75 (steps 32 to 38).
+TEST_F(NpcAITest, AGuardHighInItsHopDoesNotCatch) {
+  NpcAI* ai = Running(Node(kAt, 0));
+  const glm::vec3 pc = Around(1.3f, 0);
+  EXPECT_TRUE(Step(pc)) << "sighted and in reach";
+  ASSERT_EQ(ai->mode, NpcAI::MODE::CHASE);
+  for (int k = 1; k <= 39; ++k) EXPECT_EQ(Step(pc), k < 32 || k > 38) << "step " << k << ", height " << Pos(*ai).y;
+}
+
 TEST_F(NpcAITest, SlowModeRunsAtAFifth) {
   NpcLogic::slow_mode = true;
   NpcAI* ai = Running(Node(kAt, 0));
