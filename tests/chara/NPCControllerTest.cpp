@@ -2,6 +2,8 @@
 // the group operations.
 #include "GuardFixture.h"
 
+#include "game/chara/CharController.h"
+
 namespace heist {
 namespace {
 
@@ -130,6 +132,20 @@ TEST_F(NPCControllerTest, AGuardTypeWithoutTemplateIsLeftOutAndSaidSo) {
   npc->src_obj_map.clear();
   EXPECT_EQ(npc->AddNPC(Node({5, 0, -5}, 0), NPCController::NPC_TYPE_ID::NPC_0001, nullptr), -1);
   EXPECT_EQ(npc->GetTotalCount(), 0);
+}
+
+// The character hub finds the guard controller on its child and starts the
+// guards with the player.
+TEST_F(NPCControllerTest, TheHubStartsTheGuards) {
+  GameObject* hub = engine.CreateGameObject("CharController");
+  npc->transform()->SetParent(&hub->transform());
+  auto* chars = hub->AddComponent<CharController>();
+  ASSERT_EQ(chars->npc_controller, npc);
+  NpcAI* ai = Add(Node({5, 0, -5}, 0));
+  ASSERT_EQ(ai->State(), NpcAI::STATE::NONE);
+  chars->SetStartState();
+  EXPECT_EQ(ai->State(), NpcAI::STATE::START);
+  EXPECT_TRUE(ai->character.model->activeSelf());
 }
 
 }  // namespace
