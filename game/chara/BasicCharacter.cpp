@@ -109,12 +109,15 @@ glm::vec3 BasicCharacter::RayDir(int i) const {
   return {std::sin(a), 0.0f, std::cos(a)};
 }
 
+bool BasicCharacter::IsProbed(int i, const glm::vec3& dir) const {
+  if (i < 0 || i >= check_wall_num) return false;
+  return glm::length(dir) <= 0.01f || glm::dot(dir, RayDir(i)) >= wall_dir_param;
+}
+
 std::vector<int> BasicCharacter::ProbedRays(const glm::vec3& dir) const {
   std::vector<int> out;
-  if (check_wall_num <= 0) return out;
-  const bool probe_all = glm::length(dir) <= 0.01f;
   for (int i = 0; i < check_wall_num; ++i)
-    if (probe_all || glm::dot(dir, RayDir(i)) >= wall_dir_param) out.push_back(i);
+    if (IsProbed(i, dir)) out.push_back(i);
   return out;
 }
 
@@ -122,7 +125,8 @@ std::vector<int> BasicCharacter::ProbedRays(const glm::vec3& dir) const {
 void BasicCharacter::CheckWallDir(const glm::vec3& dir) {
   const WallCollision* wc = share_data.wallCollision;
   if (!wc || check_wall_num <= 0) return;
-  for (int i : ProbedRays(dir)) {
+  for (int i = 0; i < check_wall_num; ++i) {
+    if (!IsProbed(i, dir)) continue;
     glm::vec3 v = RayDir(i);
     // The player's diagonal rays test the map's blocks only; its axis rays
     // and every guard ray test every wall.

@@ -41,6 +41,9 @@ class BasicCharacter {
   // from the move by more than wall_dir_param allows are skipped, and a zero
   // direction probes them all.
   std::vector<int> ProbedRays(const glm::vec3& dir) const;
+  // Whether ray i is one of ProbedRays(dir); the step asks this so that it
+  // allocates nothing.
+  bool IsProbed(int i, const glm::vec3& dir) const;
   glm::vec3 RayDir(int i) const;
   void VisibleModel(bool b);
   void VisibleShadow(bool b);

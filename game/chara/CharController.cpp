@@ -1,6 +1,7 @@
 #include "game/chara/CharController.h"
 
 #include "engine/core/GameObject.h"
+#include "game/chara/NPCController.h"
 #include "game/chara/PCController.h"
 
 namespace heist {
@@ -10,10 +11,14 @@ const FieldList& CharController::Fields() {
   return fields;
 }
 
-void CharController::Awake() { pc_controller = FindComponent<PCController>("PCController"); }
+void CharController::Awake() {
+  pc_controller = FindComponent<PCController>("PCController");
+  npc_controller = FindComponent<NPCController>("NPCController");
+}
 
 void CharController::SetStartState() {
   if (pc_controller) pc_controller->SetStartState();
+  if (npc_controller) npc_controller->SetStartState();
 }
 
 void CharController::SetupPlayerCharacter(const glm::vec3& start_pos) {

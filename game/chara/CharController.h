@@ -10,6 +10,7 @@ namespace heist {
 
 class Camera;
 class GameStageConfig;
+class NPCController;
 class PCController;
 class Transform;
 
@@ -27,8 +28,7 @@ class CharController : public ComponentOf<CharController> {
 
   Camera* topview_camera = nullptr;
   PCController* pc_controller = nullptr;
-  // The guard controller joins with the guards; until then only the player
-  // side is driven.
+  NPCController* npc_controller = nullptr;
   GameStageConfig* game_stage_config = nullptr;
 };
 

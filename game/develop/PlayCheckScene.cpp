@@ -2,8 +2,10 @@
 // default) with the player at the map's start under a camera above and
 // behind it, so a person can steer the player with a drag, the keys or the
 // joystick and watch it walk, turn, stop at walls and dance when idle.
-// Guards, items and traps are left out. When the scene ends it logs the
-// player's final position, which scripted runs compare.
+// The stage's guards patrol, look and chase; a guard that reaches the
+// player ends the run (one line names the guard and the step) and the
+// characters stop. Items and traps are left out. When the scene ends it
+// logs the player's final position, which scripted runs compare.
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Application.h"
@@ -18,12 +20,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameStageConfig.h"
+#include "game/app/NodeChecker.h"
 #include "game/app/KUpdater.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StartUpResources.h"
 #include "game/chara/BasicCharacter.h"
 #include "game/chara/CharController.h"
 #include "game/chara/MoveInput.h"
+#include "game/chara/NPCController.h"
+#include "game/chara/NpcAI.h"
+#include "game/chara/NpcLogic.h"
 #include "game/chara/PCController.h"
 #include "game/chara/RelativePosMoveInput.h"
 #include "game/chara/TargetCenterMoveInput.h"
@@ -53,11 +59,13 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
     Preload();
     auto* hub = engine().FindComponent<CharController>("CharController");
     pc_ = hub ? hub->pc_controller : nullptr;
+    npc_ = hub ? hub->npc_controller : nullptr;
     camera_ = engine().FindComponent<Camera>("Main Camera");
     RelativePosMoveInput::cnv_camera = camera_;
     glm::vec3 start{0.0f};
     if (!BuildMaze(start) || !hub || !pc_) return;
     hub->SetupPlayerCharacter(start);
+    PlaceGuards();
     pc_->SetVisibleExMark(false);
     pc_->character.b_update = true;
     hub->SetStartState();
@@ -72,13 +80,27 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
     }
     BasicCharacter::share_data = BasicCharacterShareData{};
     RelativePosMoveInput::cnv_camera = nullptr;
+    NpcAI::b_dbg_shearch_off = false;
+    NpcLogic::enemy_speed = 1.0f;
   }
 
  protected:
   void UpdateOne() override {
     BasicCharacter::share_data.isPause = false;
     MoveInput::isPause = false;
+    if (caught_) return;
+    step_ += 1;
     if (pc_) pc_->UpdateOne();
+    if (!npc_) return;
+    // The game's order: the player, every guard, then the referee's check.
+    npc_->UpdateOne();
+    if (!pc_ || !pc_->character.model) return;
+    const glm::vec3 p = pc_->character.model->transform().position();
+    if (!npc_->NpcChase(p)) return;
+    caught_ = true;
+    Log::Info("PlayCheck: caught by guard {} at step {}", npc_->FirstInReach(p), step_);
+    npc_->SearchMarkOff();
+    npc_->LookCamera(true);
   }
 
   void LateUpdateLast() override {
@@ -100,11 +122,36 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
     if (auto* b = button->gameObject().GetComponent<Button>()) b->AddListener([pc, label] { pc->ChangeInput(label); });
   }
 
+  // Every child of the layout's "Npc" group is a guard node. The layout
+  // stays in the scene, inactive, because the guards keep reading their
+  // nodes.
+  void PlaceGuards() {
+    auto* config = engine().FindComponent<GameStageConfig>("App");
+    if (!npc_ || !config) return;
+    NpcLogic::enemy_speed = config->enemy_speed;
+    npc_->Setup(config);
+    const std::string path = "stageinfo/" + stage_id_;
+    AssetPtr asset = AssetLoader::Of(engine()).LoadNow(path);
+    const TemplateAsset* t = asset ? asset->As<TemplateAsset>() : nullptr;
+    if (!t || !t->gameObject()) {
+      Log::Error("PlayCheck: \"{}\" gives no stage layout; no guards are placed", path);
+      return;
+    }
+    GameObject* layout = engine().Instantiate(*t->gameObject(), transform());
+    layout->SetActive(false);
+    Transform* group = NodeChecker::FindByName(&layout->transform(), 1, "Npc");
+    if (!group) return;
+    NodeChecker::run_children(group, [this](Transform* node) {
+      npc_->AddNPC(node, NPCController::NPC_TYPE_ID::NPC_0001, nullptr);
+      return true;
+    });
+  }
+
   void Preload() {
     auto* manager = engine().FindComponent<ResourceManager>("SystemCore");
     if (!manager) return;
     // Loaded at once so the stage stands on the first frame.
-    StartUpResources::LoadNow(engine(), *manager, {"mapdata", "mapparts_0001", "char", "eff"});
+    StartUpResources::LoadNow(engine(), *manager, {"mapdata", "mapparts_0001", "char", "npc", "eff"});
   }
 
   bool BuildMaze(glm::vec3& start) {
@@ -126,7 +173,10 @@ class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
 
   std::string stage_id_;
   PCController* pc_ = nullptr;
+  NPCController* npc_ = nullptr;
   Camera* camera_ = nullptr;
+  int step_ = 0;
+  bool caught_ = false;
 };
 
 RectTransform* UiBox(Engine& engine, Transform* parent, const char* name, glm::vec2 anchor, glm::vec2 size,
@@ -181,6 +231,7 @@ void BuildCharacters(Engine& engine, Scene& scene) {
   BuildUi(engine, scene, *pc->AddComponent<VJoyStickMoveInput>());
   // After the inputs, so that its wake-up finds and enables one.
   pc->AddComponent<PCController>();
+  engine.CreateGameObject("NPCController", &hub->transform())->AddComponent<NPCController>();
   hub->AddComponent<CharController>();
 }
 

@@ -1,6 +1,6 @@
 #include "game/collision/WallCollision.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/perf/PerfChecker.h"

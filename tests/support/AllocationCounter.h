@@ -1,7 +1,7 @@
 #pragma once
 // Counts global operator new calls made while a CountAllocations is alive.
 // The replacement operators live in AllocationCounter.cpp and affect only
-// this test program.
+// the test programs that link it (see tests/CMakeLists.txt).
 
 namespace heist::test {
 

@@ -1,0 +1,118 @@
+#pragma once
+// A packaged stage with its real maze walls, its guards placed from the
+// layout's "Npc" group through the guard controller and the packaged
+// templates, and the player at the map's start, as the play view builds
+// them. Step() is one game step in the game's order.
+#include "CharaFixture.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/TemplateAsset.h"
+#include "game/app/GameStageConfig.h"
+#include "game/app/GlobalObject.h"
+#include "game/app/NodeChecker.h"
+#include "game/app/ResourceManager.h"
+#include "game/chara/NPCController.h"
+#include "game/chara/NpcAI.h"
+#include "game/chara/NpcLogic.h"
+#include "game/chara/PCController.h"
+#include "game/chara/VJoyStickMoveInput.h"
+#include "game/map/MapController.h"
+#include "game/map/MapDataManager.h"
+
+#include <string>
+#include <vector>
+
+namespace heist {
+
+class StageGuardsFixture : public CharaFixture {
+ protected:
+  static constexpr const char* kStages[] = {"001", "002", "X003", "X004", "X006",
+                                            "X007", "X008", "X009", "X012", "XX03"};
+
+  StageGuardsFixture() {
+    NpcAI::b_dbg_shearch_off = false;
+    NpcLogic::enemy_speed = 1.0f;
+    GameObject* core = engine.CreateGameObject("SystemCore");
+    core->AddComponent<GlobalObject>();
+    manager = core->AddComponent<ResourceManager>();
+    const char* const assets[][3] = {
+        {"mapdata/0001", "0001", "mapdata"},          {"mapparts/ground_01", "g0001", "mapparts_0001"},
+        {"mapparts/wall_00", "w0000", "mapparts_0001"}, {"mapparts/wall_01", "w0001", "mapparts_0001"},
+        {"mapparts/wall_02", "w0002", "mapparts_0001"}, {"mapparts/wall_03", "w0003", "mapparts_0001"},
+        {"mapparts/wall_04", "w0004", "mapparts_0001"}, {"char/char_00", "c0001", "char"},
+        {"char/npc_0001", "0001", "npc"},               {"char/eff_search2", "search2", "eff"},
+        {"char/CircleShadow", "shadow", "eff"},         {"char/exmark", "exmark", "eff"}};
+    for (const auto& a : assets) {
+      RESOURCE* r = manager->AddEntry(a[1], a[2]);
+      r->asset = AssetLoader::Of(engine).LoadNow(a[0]);
+      r->state = RESOURCE::STATE::SUCCESS;
+      EXPECT_TRUE(r->asset) << a[0];
+    }
+    config = engine.CreateGameObject("App")->AddComponent<GameStageConfig>();
+    map = MapController::BuildMapRoot(engine)->GetComponent<MapController>();
+    map->Setup(config);
+    GameObject* obj = engine.CreateGameObject("PCController");
+    obj->AddComponent<RelativePosMoveInput>();
+    obj->AddComponent<TargetCenterMoveInput>();
+    obj->AddComponent<VJoyStickMoveInput>();
+    pc = obj->AddComponent<PCController>();
+    npc = engine.CreateGameObject("NPCController")->AddComponent<NPCController>();
+    engine.Frame(1.0f / 60.0f);  // the configuration starts: the play mode
+  }
+  ~StageGuardsFixture() override {
+    NpcAI::b_dbg_shearch_off = false;
+    NpcLogic::enemy_speed = 1.0f;
+  }
+
+  // The stage with its guards started; false when it cannot be built.
+  bool Build(const std::string& id) {
+    npc->ClearData();
+    pc->ClearData();
+    if (layout) engine.DestroyAndDetach(layout);
+    layout = nullptr;
+    map->ClearData();
+    config->wall_collision->data_list.clear();
+    config->wall_collision->wallBlock2D.Clear();
+    if (!map->CreateMap(id)) return false;
+    BasicCharacter::share_data.wallCollision = config->wall_collision.get();
+    start = map->GetComponent<MapDataManager>()->StartPos();
+    engine.Frame(1.0f / 60.0f);
+    pc->Setup(start);
+    pc->SetStartState();
+
+    npc->Setup(config);
+    AssetPtr asset = AssetLoader::Of(engine).LoadNow("stageinfo/" + id);
+    const TemplateAsset* t = asset ? asset->As<TemplateAsset>() : nullptr;
+    EXPECT_TRUE(t && t->gameObject()) << id;
+    if (!t || !t->gameObject()) return false;
+    layout = engine.Instantiate(*t->gameObject());
+    layout->SetActive(false);
+    if (Transform* group = NodeChecker::FindByName(&layout->transform(), 1, "Npc"))
+      NodeChecker::run_children(group, [this](Transform* node) {
+        npc->AddNPC(node, NPCController::NPC_TYPE_ID::NPC_0001, nullptr);
+        return true;
+      });
+    npc->SetStartState();
+    return pc->character.model != nullptr;
+  }
+
+  glm::vec3 PlayerPos() const { return pc->character.model->transform().position(); }
+
+  // One game step: the player, every guard, then the sight checks and the
+  // touch test. True on a catch.
+  bool Step() {
+    pc->UpdateOne();
+    npc->UpdateOne();
+    return npc->NpcChase(PlayerPos());
+  }
+
+  ResourceManager* manager = nullptr;
+  GameStageConfig* config = nullptr;
+  MapController* map = nullptr;
+  PCController* pc = nullptr;
+  NPCController* npc = nullptr;
+  GameObject* layout = nullptr;
+  glm::vec3 start{0.0f};
+};
+
+}  // namespace heist
