@@ -344,8 +344,7 @@ TEST_F(CharacterArtTest, ItemsFitTheirCellAndTheGemsDifferInShape) {
 // The guard controller takes the guard's brain from the template's root.
 // The prefab loader refuses a whole template naming an unregistered type,
 // so the root names it only once the brain is built into the game.
-TEST_F(CharacterArtTest, TheGuardRootCarriesItsBrainOnceTheGameHasOne) {
-  if (!ComponentRegistry::Has("NpcAI")) GTEST_SKIP() << "NpcAI is not registered in this build";
+TEST_F(CharacterArtTest, TheGuardRootCarriesItsBrain) {
   GameObject* guard = Spawn("char/npc_0001");
   ASSERT_TRUE(guard);
   int brains = 0;
