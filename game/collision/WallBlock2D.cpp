@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 namespace heist {
 
@@ -118,34 +119,49 @@ struct WallBlock2D::Walk {
   // column, so the distance to the start grows along each line and from
   // line to line: the walk stops once nothing nearer than `best` can come.
   // Neighbouring lines share a border, so each step evaluates one, and
-  // hands it to `at_border(k, value)`. Only cells inside the grid are
-  // visited (no others can stop the segment); `index(k, m)` is the cell's
-  // place in block_list.
-  template <typename BorderFn, typename AtBorderFn, typename IndexFn, typename OfferFn>
+  // hands it to `at_border(k, value, integer part)`. Only cells inside the
+  // grid are visited (no others can stop the segment); a cell's place in
+  // block_list is k * k_stride + m * m_stride.
+  template <int32_t kStepK, int32_t kStepM, typename BorderFn, typename AtBorderFn, typename OfferFn>
   static void SweepOutward(const WallBlock2D& grid, int32_t k0, int32_t k_lo, int32_t k_hi, int32_t k_cells,
-                           int32_t step_k, int32_t m0, int32_t m_lo, int32_t m_hi, int32_t step_m,
-                           const Nearest& best, BorderFn&& border, AtBorderFn&& at_border, IndexFn&& index,
-                           OfferFn&& offer) {
-    const int32_t k_first = step_k > 0 ? k0 : k0 + 1;
+                           int32_t m0, int32_t m_lo, int32_t m_hi, size_t k_stride, size_t m_stride,
+                           const Nearest& best, BorderFn&& border, AtBorderFn&& at_border, OfferFn&& offer) {
+    const int32_t k_first = kStepK > 0 ? k0 : k0 + 1;
     const float first = border(k_first);
     int32_t shared = LIMIT_LINE::P2B(first);
     at_border(k_first, first, shared);
-    for (int32_t k = k0; k_lo <= k && k <= k_hi; k += step_k) {
+    for (int32_t k = k0; k_lo <= k && k <= k_hi; k += kStepK) {
       const int64_t dk = int64_t{k} - k0, dk2 = dk * dk;
       if (dk2 > best.limit) return;
-      const int32_t k_far = step_k > 0 ? k + 1 : k;
+      const int32_t k_far = kStepK > 0 ? k + 1 : k;
       const float value = border(k_far);
       const int32_t far = LIMIT_LINE::P2B(value);
       at_border(k_far, value, far);
       const int32_t lo = std::max(std::min(shared, far), m_lo), hi = std::min(std::max(shared, far), m_hi);
       shared = far;
       if (lo > hi || k < 0 || k >= k_cells) continue;
-      for (int32_t m = step_m > 0 ? lo : hi; lo <= m && m <= hi; m += step_m) {
+      const int32_t m_first = kStepM > 0 ? lo : hi;
+      size_t index = static_cast<size_t>(k) * k_stride + static_cast<size_t>(m_first) * m_stride;
+      for (int32_t m = m_first; lo <= m && m <= hi; m += kStepM) {
         const int64_t dm = int64_t{m} - m0, d2 = dk2 + dm * dm;
         if (d2 > best.limit) break;
-        if (grid.block_list[index(k, m)] && (k != k0 || m != m0)) offer(d2, k, m);
+        if (grid.block_list[index] && (k != k0 || m != m0)) offer(d2, k, m);
+        index = kStepM > 0 ? index + m_stride : index - m_stride;
       }
     }
+  }
+
+  // SweepOutward with the walking directions fixed at compile time: they
+  // are as likely one way as the other, and a branch on them in the loops
+  // would be mispredicted at every turn.
+  template <typename... Args>
+  static void SweepOutwardBy(int32_t step_k, int32_t step_m, Args&&... args) {
+    if (step_k > 0) {
+      if (step_m > 0) return SweepOutward<1, 1>(std::forward<Args>(args)...);
+      return SweepOutward<1, -1>(std::forward<Args>(args)...);
+    }
+    if (step_m > 0) return SweepOutward<-1, 1>(std::forward<Args>(args)...);
+    return SweepOutward<-1, -1>(std::forward<Args>(args)...);
   }
 
   // The first blocked cell after the start cell in listing order: both
@@ -165,22 +181,20 @@ struct WallBlock2D::Walk {
   template <typename AtBorderFn>
   static void ColumnSweep(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
                           int32_t step_x, int32_t step_y, Nearest& best, AtBorderFn&& at_border) {
-    const size_t w = static_cast<size_t>(grid.width);
-    SweepOutward(
-        grid, sx, box.xmin, box.xmax, grid.width, step_x, sy, std::max(box.ymin, 0), std::min(box.ymax, grid.hidth - 1),
-        step_y, best, [&](int32_t x) { return AtColumnBorder(line, x); }, at_border,
-        [w](int32_t x, int32_t y) { return static_cast<size_t>(x) + static_cast<size_t>(y) * w; },
+    SweepOutwardBy(
+        step_x, step_y, grid, sx, box.xmin, box.xmax, grid.width, sy, std::max(box.ymin, 0),
+        std::min(box.ymax, grid.hidth - 1), size_t{1}, static_cast<size_t>(grid.width), best,
+        [&](int32_t x) { return AtColumnBorder(line, x); }, at_border,
         [&](int64_t d2, int32_t x, int32_t y) { best.Offer(d2, x, y); });
   }
 
   template <typename AtBorderFn>
   static void RowSweep(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
                        int32_t step_x, int32_t step_y, Nearest& best, AtBorderFn&& at_border) {
-    const size_t w = static_cast<size_t>(grid.width);
-    SweepOutward(
-        grid, sy, box.ymin, box.ymax, grid.hidth, step_y, sx, std::max(box.xmin, 0), std::min(box.xmax, grid.width - 1),
-        step_x, best, [&](int32_t y) { return AtRowBorder(line, y); }, at_border,
-        [w](int32_t y, int32_t x) { return static_cast<size_t>(x) + static_cast<size_t>(y) * w; },
+    SweepOutwardBy(
+        step_y, step_x, grid, sy, box.ymin, box.ymax, grid.hidth, sx, std::max(box.xmin, 0),
+        std::min(box.xmax, grid.width - 1), static_cast<size_t>(grid.width), size_t{1}, best,
+        [&](int32_t y) { return AtRowBorder(line, y); }, at_border,
         [&](int64_t d2, int32_t y, int32_t x) { best.Offer(d2, x, y); });
   }
 
