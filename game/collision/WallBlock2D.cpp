@@ -212,52 +212,101 @@ struct WallBlock2D::Walk {
     return std::nullopt;
   }
 
+  // Offers the cells around grid corner (cx, cy) that the full listing
+  // holds, for the one-sweep walks below.
+  static void OfferCorner(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                          int32_t cx, int32_t cy, Nearest& best) {
+    for (int32_t y = cy - 1; y <= cy; ++y) {
+      for (int32_t x = cx - 1; x <= cx; ++x) {
+        if ((x == sx && y == sy) || !grid.Blocked(x, y) || !box.Holds(x, y)) continue;
+        const int64_t d2 = Dist2(x, y, sx, sy);
+        if (d2 <= best.limit && (ColumnSpan(line, x, box).Holds(y) || RowSpan(line, y, box).Holds(x)))
+          best.Offer(d2, x, y);
+      }
+    }
+  }
+
   // The same cell as NearestBlocked from one sweep: the other sweep lists a
   // cell this one leaves out only beside a grid corner that the line passes
   // within rounding error of (the two sweeps evaluate the line at cell
   // borders in different ways), so only the four cells around each such
   // corner are looked up in the other sweep. The band around a corner is
-  // hundreds of times the rounding error. Needs a box clear of row 0 and
+  // over a hundred times the rounding error. Needs a box clear of row 0 and
   // column 0: there truncation puts points just left of or above the grid
   // in the first column or row, and the sweeps differ far from any corner.
   static std::optional<Cell> NearestBlockedOneSweep(const WallBlock2D& grid, const LineParam& line, const Box& box,
                                                     int32_t sx, int32_t sy, int32_t step_x, int32_t step_y) {
     using LT = LineParam::LINETYPE;
+    if (line.linetype == LT::T_OTHER && std::abs(line.a) <= kSteepSlope)
+      return ColumnWalk(grid, line, box, sx, sy, step_x, step_y);
     Nearest best;
-    // A listed cell around the corner (cx, cy), offered when it can win.
-    auto corner = [&](int32_t cx, int32_t cy) {
-      for (int32_t y = cy - 1; y <= cy; ++y) {
-        for (int32_t x = cx - 1; x <= cx; ++x) {
-          if ((x == sx && y == sy) || !grid.Blocked(x, y) || !box.Holds(x, y)) continue;
-          const int64_t d2 = Dist2(x, y, sx, sy);
-          if (d2 > best.limit) continue;
-          if (ColumnSpan(line, x, box).Holds(y) || RowSpan(line, y, box).Holds(x)) best.Offer(d2, x, y);
-        }
-      }
-    };
     if (line.linetype == LT::T_HORIZON) {
       // The row sweep lists only cells of column 0, outside this box.
       ColumnSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
     } else if (line.linetype == LT::T_VERTICAL) {
       RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
-    } else if (std::abs(line.a) <= kSteepSlope) {
-      // Rounding of a * x + b and of (y - b) / a, both ~1e-7 of the sizes
-      // below, over the whole box; only corners that can touch it count.
-      const float band = kCornerBand * (2.0f + MaxAbs(box.ymin, box.ymax + 1) + std::abs(line.b) +
-                                        std::abs(line.a) * MaxAbs(box.xmin, box.xmax + 1));
-      const float v_lo = static_cast<float>(box.ymin) - 1.0f, v_hi = static_cast<float>(box.ymax) + 2.0f;
-      ColumnSweep(grid, line, box, sx, sy, step_x, step_y, best, [&](int32_t x, float y, int32_t iy) {
-        if (v_lo <= y && y <= v_hi)
-          if (auto n = NearInteger(y, iy, band)) corner(x, *n);
-      });
     } else {
+      // Steep: the row sweep leads. Rounding of a * x + b and of (y - b) / a
+      // is ~1e-7 of the sizes below, over the whole box; only corners that
+      // can touch the box count.
       const float band = kCornerBand * (2.0f + MaxAbs(box.xmin, box.xmax + 1) +
                                         (MaxAbs(box.ymin, box.ymax + 1) + std::abs(line.b)) / std::abs(line.a));
       const float v_lo = static_cast<float>(box.xmin) - 1.0f, v_hi = static_cast<float>(box.xmax) + 2.0f;
       RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [&](int32_t y, float x, int32_t ix) {
         if (v_lo <= x && x <= v_hi)
-          if (auto n = NearInteger(x, ix, band)) corner(*n, y);
+          if (auto n = NearInteger(x, ix, band)) OfferCorner(grid, line, box, sx, sy, *n, y, best);
       });
+    }
+    if (!best.found) return std::nullopt;
+    return best.cell;
+  }
+
+  // NearestBlockedOneSweep for a sloped line of slope at most kSteepSlope,
+  // the common case, as one plain loop: the column sweep leads,
+  // each column evaluates its far border once, and truncation is a clamp to
+  // the walked rows (the same cells as P2B and the clip: the line's values
+  // are finite here and the rows start at 1).
+  static std::optional<Cell> ColumnWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
+                                        int32_t sy, int32_t step_x, int32_t step_y) {
+    const float a = line.a, b = line.b;
+    const int32_t x_lo = box.xmin, x_hi = box.xmax;
+    const int32_t y_lo = box.ymin, y_hi = std::min(box.ymax, grid.hidth - 1);
+    if (y_lo > y_hi) return std::nullopt;
+    const float clamp_lo = static_cast<float>(y_lo - 1), clamp_hi = static_cast<float>(y_hi + 1);
+    const float band = kCornerBand * (2.0f + MaxAbs(box.ymin, box.ymax + 1) + std::abs(b) +
+                                      std::abs(a) * MaxAbs(box.xmin, box.xmax + 1));
+    const size_t w = static_cast<size_t>(grid.width);
+    Nearest best;
+    // The other sweep, consulted around a corner the line passes close to.
+    auto corner_near = [&](int32_t bx, float v) {
+      if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
+      const int32_t t = static_cast<int32_t>(v);
+      const float d = v - static_cast<float>(t);  // in [0, 1): v >= 0 here
+      if (d > band && d < 1.0f - band) return;
+      OfferCorner(grid, line, box, sx, sy, bx, d <= band ? t : t + 1, best);
+    };
+    auto row_of = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
+    int32_t border = step_x > 0 ? sx : sx + 1;
+    float v = a * static_cast<float>(border) + b;
+    corner_near(border, v);
+    int32_t near_row = row_of(v);
+    for (int32_t x = sx; x_lo <= x && x <= x_hi; x += step_x) {
+      const int64_t dx = int64_t{x} - sx, dx2 = dx * dx;
+      if (dx2 > best.limit) break;
+      border += step_x;
+      v = a * static_cast<float>(border) + b;
+      corner_near(border, v);
+      const int32_t far_row = row_of(v);
+      const int32_t lo = std::max(std::min(near_row, far_row), y_lo);
+      const int32_t hi = std::min(std::max(near_row, far_row), y_hi);
+      near_row = far_row;
+      if (x >= grid.width) continue;  // a start right of the grid walks in
+      for (int32_t y = step_y > 0 ? lo : hi; lo <= y && y <= hi; y += step_y) {
+        const int64_t dy = int64_t{y} - sy, d2 = dx2 + dy * dy;
+        if (d2 > best.limit) break;
+        if (grid.block_list[static_cast<size_t>(x) + static_cast<size_t>(y) * w] && (x != sx || y != sy))
+          best.Offer(d2, x, y);
+      }
     }
     if (!best.found) return std::nullopt;
     return best.cell;
@@ -277,13 +326,24 @@ struct WallBlock2D::Walk {
       }
     };
     const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
-    if (line.linetype == LT::T_OTHER || line.linetype == LT::T_VERTICAL) {
+    if (line.linetype == LT::T_OTHER) {
+      // The same four points in the same order, CalcX and CalcY spelled out.
+      const float a = line.a, b = line.b;
+      const glm::vec2 points[] = {{(cy - b) / a, cy}, {(cy + 1.0f - b) / a, cy + 1.0f}, {cx, a * cx + b},
+                                  {cx + 1.0f, a * (cx + 1.0f) + b}};
+      const bool ok[] = {OnBorderSpan(points[0].x - cx), OnBorderSpan(points[1].x - cx),
+                         OnBorderSpan(points[2].y - cy), OnBorderSpan(points[3].y - cy)};
+      for (int i = 0; i < 4; ++i)
+        if (ok[i]) keep(points[i]);
+      return best;
+    }
+    if (line.linetype == LT::T_VERTICAL) {
       for (float y : {cy, cy + 1.0f}) {
         const float x = line.CalcX(y);
         if (OnBorderSpan(x - cx)) keep({x, y});
       }
     }
-    if (line.linetype == LT::T_OTHER || line.linetype == LT::T_HORIZON) {
+    if (line.linetype == LT::T_HORIZON) {
       for (float x : {cx, cx + 1.0f}) {
         const float y = line.CalcY(x);
         if (OnBorderSpan(y - cy)) keep({x, y});

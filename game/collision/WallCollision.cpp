@@ -84,7 +84,9 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start
   switch (group_id) {
     case -1: {
       const auto b = CheckHit_Block(start_pos, end_pos);
-      const auto c = CollidersHit(MakeSegment(start_pos, end_pos, mode), 1, mode);
+      Segment seg = MakeSegment(start_pos, end_pos, mode);
+      if (b) seg.LimitReach(glm::length(b->pos - start_pos));
+      const auto c = CollidersHit(seg, 1, mode);
       if (b && c) return glm::length(b->pos - start_pos) < glm::length(c->pos - start_pos) ? b : c;
       return b ? b : c;
     }
@@ -119,10 +121,21 @@ WallCollision::Segment WallCollision::MakeSegment(glm::vec3 start_pos, glm::vec3
   const glm::vec3 delta = end_pos - start_pos;
   seg.len = glm::length(delta);
   seg.ray = Ray{start_pos, seg.len <= 1e-5f ? glm::vec3(0.0f) : delta / seg.len};
+  seg.reach = seg.len;
   // NEW2 ray-tests its colliders and never reads the floor line.
   if (mode == MODE::LIGHT || mode == MODE::NEW)
     seg.line = LineParam::create(start_pos.x, start_pos.z, end_pos.x, end_pos.z);
   return seg;
+}
+
+void WallCollision::Segment::LimitReach(float dist) {
+  // A contact at the same distance still wins the tie, so keep a margin.
+  const float limit = dist + kBoundsMargin * (1.0f + dist);
+  if (!(limit < reach)) return;
+  reach = limit;
+  const glm::vec3 far = start + ray.direction * reach;
+  lo = glm::min(start, far);
+  hi = glm::max(start, far);
 }
 
 const glm::vec3& WallCollision::Segment::InvDir() const {
@@ -151,7 +164,7 @@ bool WallCollision::BoundsMayBeHit(const BoxCollider& col, const Segment& seg) {
     if (seg.hi[a] < c[a] - e[a] || seg.lo[a] > c[a] + e[a]) return false;
   }
   const glm::vec3& inv_dir = seg.InvDir();
-  float t_min = 0.0f, t_max = seg.len;
+  float t_min = 0.0f, t_max = seg.reach;
   for (int a = 0; a < 3; ++a) {
     if (inv_dir[a] == 0.0f) continue;  // the box test above already holds the ray's span
     const float o = seg.start[a] - c[a];

@@ -100,7 +100,11 @@ class WallCollision {
     glm::vec3 lo{0.0f}, hi{0.0f};  // axis-aligned box of the segment
     Ray ray;
     float len = 0.0f;
+    // Contacts beyond this distance cannot change the answer (a nearer wall
+    // cell was found): the bounds reject may drop colliders past it.
+    float reach = 0.0f;
     LineParam line;  // set only for modes that read it
+    void LimitReach(float dist);
     // 0 on an axis the ray does not move along; worked out on first use.
     const glm::vec3& InvDir() const;
     mutable glm::vec3 inv_dir{0.0f};
