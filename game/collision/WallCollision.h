@@ -77,7 +77,8 @@ class WallCollision {
                                           const LineParam& line_param) const;
 
   // In registration order. Entries come in through AddCollider; emptying
-  // the list is fine (the index below notices and is rebuilt).
+  // the list directly is fine: the door index below notices, queries scan
+  // the whole list until the next AddCollider rebuilds the index.
   std::vector<COLLISION_DATA> data_list;
   // Source of the stage-wide mode: the owning GameStageConfig installs a
   // reader of its check_wall_line (WALL_MODE: NONE 0, DEFAULT 1, LIGHT 2,
