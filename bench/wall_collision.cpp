@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,7 @@ void CheckHitNew2(benchmark::State& state, int group_id) {
 
 void BM_CheckHitNew2_StaticWalls(benchmark::State& state) { CheckHitNew2(state, 0); }
 void BM_CheckHitNew2_Everything(benchmark::State& state) { CheckHitNew2(state, -1); }
+void BM_CheckHitNew2_DoorsOnly(benchmark::State& state) { CheckHitNew2(state, 1); }
 
 void BM_ReferenceGridWalk(benchmark::State& state) {
   Stage& s = TheStage();
@@ -197,29 +199,41 @@ void BM_ReferenceGridWalk(benchmark::State& state) {
 BENCHMARK(BM_ReferenceGridWalk);
 BENCHMARK(BM_CheckHitNew2_StaticWalls);
 BENCHMARK(BM_CheckHitNew2_Everything);
+BENCHMARK(BM_CheckHitNew2_DoorsOnly);
 
 // The console output, then one line per query variant with its time per
-// segment relative to the reference walk.
+// segment relative to the reference walk. With --benchmark_repetitions the
+// medians are compared (the machine may be busy with other work; run with
+// e.g. --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+// for steadier figures), otherwise the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
-        seconds_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_.count(name)) {
+        times_[name] = r.GetAdjustedRealTime();
+      } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        times_[name] = r.GetAdjustedRealTime();
+        medians_.insert(name);
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto ref = seconds_.find("BM_ReferenceGridWalk");
-    if (ref == seconds_.end() || ref->second <= 0.0) return;
-    for (const auto& [name, sec] : seconds_) {
+    const auto ref = times_.find("BM_ReferenceGridWalk");
+    if (ref == times_.end() || ref->second <= 0.0) return;
+    for (const auto& [name, t] : times_) {
       if (name == ref->first) continue;
-      GetOutputStream() << name << " / BM_ReferenceGridWalk = " << sec / ref->second << "\n";
+      GetOutputStream() << name << " / BM_ReferenceGridWalk = " << t / ref->second << "\n";
     }
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 namespace heist {
 
@@ -16,6 +17,15 @@ constexpr int32_t kCoordLimit = 1 << 30;
 // hit, and the ring that remains still holds the cell a far start drops.
 constexpr int32_t kGridPad = 64;
 constexpr int32_t kListSpan = 1 << 16;
+// Half-width of the band around a grid corner, relative to the size of the
+// numbers the line is evaluated with, inside which the two sweeps may
+// disagree about the cells beside the corner (rounding is ~1e-7 of them).
+constexpr float kCornerBand = 2e-5f;
+// Up to this slope the column sweep leads: it evaluates no division per
+// step, and its corner band stays narrow.
+constexpr float kSteepSlope = 8.0f;
+// Border values beyond this lie far outside any walked box.
+constexpr float kNearLimit = 1e6f;
 
 int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
   const int64_t dx = int64_t{x} - sx, dy = int64_t{y} - sy;
@@ -54,26 +64,12 @@ struct WallBlock2D::Walk {
   }
 
   static Span ColumnSpan(const LineParam& line, int32_t x, const Box& box) {
-    float ya = 0.0f, yb = 0.0f;
-    if (line.linetype == LineParam::LINETYPE::T_OTHER) {
-      ya = line.a * static_cast<float>(x) + line.b;
-      yb = line.a * static_cast<float>(x + 1) + line.b;
-    } else if (line.linetype == LineParam::LINETYPE::T_HORIZON) {
-      ya = yb = line.p1.y;
-    }
-    const int32_t ia = LIMIT_LINE::P2B(ya), ib = LIMIT_LINE::P2B(yb);
+    const int32_t ia = LIMIT_LINE::P2B(AtColumnBorder(line, x)), ib = LIMIT_LINE::P2B(AtColumnBorder(line, x + 1));
     return {std::max(std::min(ia, ib), box.ymin), std::min(std::max(ia, ib), box.ymax)};
   }
 
   static Span RowSpan(const LineParam& line, int32_t y, const Box& box) {
-    float xa = 0.0f, xb = 0.0f;
-    if (line.linetype == LineParam::LINETYPE::T_OTHER) {
-      xa = (static_cast<float>(y) - line.b) / line.a;
-      xb = (static_cast<float>(y + 1) - line.b) / line.a;
-    } else if (line.linetype == LineParam::LINETYPE::T_VERTICAL) {
-      xa = xb = line.p1.x;
-    }
-    const int32_t ia = LIMIT_LINE::P2B(xa), ib = LIMIT_LINE::P2B(xb);
+    const int32_t ia = LIMIT_LINE::P2B(AtRowBorder(line, y)), ib = LIMIT_LINE::P2B(AtRowBorder(line, y + 1));
     return {std::max(std::min(ia, ib), box.xmin), std::min(std::max(ia, ib), box.xmax)};
   }
 
@@ -90,53 +86,230 @@ struct WallBlock2D::Walk {
     }
   }
 
-  // Whether the start cell is listed; it then comes first (distance 0).
-  static bool StartListed(const LineParam& line, const Box& box, int32_t sx, int32_t sy) {
-    return box.Holds(sx, sy) && (ColumnSpan(line, sx, box).Holds(sy) || RowSpan(line, sy, box).Holds(sx));
+  // The line's other coordinate at a column border x (CalcY's value there
+  // for a sloped line) and at a row border y (CalcX's), as the sweeps take
+  // them: the same expressions, so the walk below lists the same cells.
+  static float AtColumnBorder(const LineParam& line, int32_t x) {
+    if (line.linetype == LineParam::LINETYPE::T_OTHER) return line.a * static_cast<float>(x) + line.b;
+    return line.linetype == LineParam::LINETYPE::T_HORIZON ? line.p1.y : 0.0f;
+  }
+  static float AtRowBorder(const LineParam& line, int32_t y) {
+    if (line.linetype == LineParam::LINETYPE::T_OTHER) return (static_cast<float>(y) - line.b) / line.a;
+    return line.linetype == LineParam::LINETYPE::T_VERTICAL ? line.p1.x : 0.0f;
   }
 
-  // The first blocked cell after the start cell in listing order. The start
-  // cell lies on a corner of the box, so both sweeps run outward from it and
-  // stop once no nearer cell can follow; this visits about as many cells as
-  // a plain grid walk. Only for a listed start cell.
+  // The nearest blocked cell seen so far, in listing order, and the
+  // distance beyond which nothing can beat it.
+  struct Nearest {
+    Cell cell;
+    bool found = false;
+    int64_t limit = std::numeric_limits<int64_t>::max();
+    void Offer(int64_t d2, int32_t x, int32_t y) {
+      const Cell c{d2, x, y};
+      if (found && !(c < cell)) return;
+      cell = c;
+      found = true;
+      limit = d2;
+    }
+  };
+
+  // One sweep walked outward from the start's line: line k (a column, or a
+  // row) takes the cells between the line's values at its two borders.
+  // Every cell of the box lies on the far side of the start's row and
+  // column, so the distance to the start grows along each line and from
+  // line to line: the walk stops once nothing nearer than `best` can come.
+  // Neighbouring lines share a border, so each step evaluates one, and
+  // hands it to `at_border(k, value, integer part)`. Only cells inside the
+  // grid are visited (no others can stop the segment); a cell's place in
+  // block_list is k * k_stride + m * m_stride.
+  template <int32_t kStepK, int32_t kStepM, typename BorderFn, typename AtBorderFn, typename OfferFn>
+  static void SweepOutward(const WallBlock2D& grid, int32_t k0, int32_t k_lo, int32_t k_hi, int32_t k_cells,
+                           int32_t m0, int32_t m_lo, int32_t m_hi, size_t k_stride, size_t m_stride,
+                           const Nearest& best, BorderFn&& border, AtBorderFn&& at_border, OfferFn&& offer) {
+    const int32_t k_first = kStepK > 0 ? k0 : k0 + 1;
+    const float first = border(k_first);
+    int32_t shared = LIMIT_LINE::P2B(first);
+    at_border(k_first, first, shared);
+    for (int32_t k = k0; k_lo <= k && k <= k_hi; k += kStepK) {
+      const int64_t dk = int64_t{k} - k0, dk2 = dk * dk;
+      if (dk2 > best.limit) return;
+      const int32_t k_far = kStepK > 0 ? k + 1 : k;
+      const float value = border(k_far);
+      const int32_t far = LIMIT_LINE::P2B(value);
+      at_border(k_far, value, far);
+      const int32_t lo = std::max(std::min(shared, far), m_lo), hi = std::min(std::max(shared, far), m_hi);
+      shared = far;
+      if (lo > hi || k < 0 || k >= k_cells) continue;
+      const int32_t m_first = kStepM > 0 ? lo : hi;
+      size_t index = static_cast<size_t>(k) * k_stride + static_cast<size_t>(m_first) * m_stride;
+      for (int32_t m = m_first; lo <= m && m <= hi; m += kStepM) {
+        const int64_t dm = int64_t{m} - m0, d2 = dk2 + dm * dm;
+        if (d2 > best.limit) break;
+        if (grid.block_list[index] && (k != k0 || m != m0)) offer(d2, k, m);
+        index = kStepM > 0 ? index + m_stride : index - m_stride;
+      }
+    }
+  }
+
+  // SweepOutward with the walking directions fixed at compile time: they
+  // are as likely one way as the other, and a branch on them in the loops
+  // would be mispredicted at every turn.
+  template <typename... Args>
+  static void SweepOutwardBy(int32_t step_k, int32_t step_m, Args&&... args) {
+    if (step_k > 0) {
+      if (step_m > 0) return SweepOutward<1, 1>(std::forward<Args>(args)...);
+      return SweepOutward<1, -1>(std::forward<Args>(args)...);
+    }
+    if (step_m > 0) return SweepOutward<-1, 1>(std::forward<Args>(args)...);
+    return SweepOutward<-1, -1>(std::forward<Args>(args)...);
+  }
+
+  // The first blocked cell after the start cell in listing order: both
+  // sweeps, each walked outward from the start and cut off by the nearest
+  // blocked cell found so far. Only for a start cell inside the box (a
+  // corner of it).
   static std::optional<Cell> NearestBlocked(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
                                             int32_t sy, int32_t step_x, int32_t step_y) {
-    std::optional<Cell> best;
-    auto beaten = [&](int64_t d2) { return best && d2 > best->dist2; };
-    auto consider = [&](int32_t x, int32_t y, int64_t d2) {
-      if ((x == sx && y == sy) || !grid.Blocked(x, y)) return;
-      const Cell c{d2, x, y};
-      if (!best || c < *best) best = c;
-    };
-    // Walks the span outward from `from` (the start's row or column).
-    auto outward = [&](Span span, int32_t from, int32_t step, auto&& visit) {
-      if (step > 0) {
-        for (int32_t v = span.lo; v <= span.hi; ++v)
-          if (!visit(v, int64_t{v} - from)) return;
-      } else {
-        for (int32_t v = span.hi; v >= span.lo; --v)
-          if (!visit(v, int64_t{v} - from)) return;
+    Nearest best;
+    auto no_corner = [](int32_t, float, int32_t) {};
+    ColumnSweep(grid, line, box, sx, sy, step_x, step_y, best, no_corner);
+    RowSweep(grid, line, box, sx, sy, step_x, step_y, best, no_corner);
+    if (!best.found) return std::nullopt;
+    return best.cell;
+  }
+
+  template <typename AtBorderFn>
+  static void ColumnSweep(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                          int32_t step_x, int32_t step_y, Nearest& best, AtBorderFn&& at_border) {
+    SweepOutwardBy(
+        step_x, step_y, grid, sx, box.xmin, box.xmax, grid.width, sy, std::max(box.ymin, 0),
+        std::min(box.ymax, grid.hidth - 1), size_t{1}, static_cast<size_t>(grid.width), best,
+        [&](int32_t x) { return AtColumnBorder(line, x); }, at_border,
+        [&](int64_t d2, int32_t x, int32_t y) { best.Offer(d2, x, y); });
+  }
+
+  template <typename AtBorderFn>
+  static void RowSweep(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                       int32_t step_x, int32_t step_y, Nearest& best, AtBorderFn&& at_border) {
+    SweepOutwardBy(
+        step_y, step_x, grid, sy, box.ymin, box.ymax, grid.hidth, sx, std::max(box.xmin, 0),
+        std::min(box.xmax, grid.width - 1), static_cast<size_t>(grid.width), size_t{1}, best,
+        [&](int32_t y) { return AtRowBorder(line, y); }, at_border,
+        [&](int64_t d2, int32_t y, int32_t x) { best.Offer(d2, x, y); });
+  }
+
+  static float MaxAbs(int32_t a, int32_t b) {
+    return static_cast<float>(std::max(std::abs(int64_t{a}), std::abs(int64_t{b})));
+  }
+
+  // The integer within `band` of v, given v's integer part toward zero;
+  // none when there is none or v is too far out to be near any cell.
+  static std::optional<int32_t> NearInteger(float v, int32_t trunc, float band) {
+    if (!(std::abs(v) < kNearLimit)) return std::nullopt;
+    const float d = v - static_cast<float>(trunc);  // in (-1, 1), exact here
+    if (std::abs(d) <= band) return trunc;
+    if (std::abs(d) >= 1.0f - band) return d > 0.0f ? trunc + 1 : trunc - 1;
+    return std::nullopt;
+  }
+
+  // Offers the cells around grid corner (cx, cy) that the full listing
+  // holds, for the one-sweep walks below.
+  static void OfferCorner(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                          int32_t cx, int32_t cy, Nearest& best) {
+    for (int32_t y = cy - 1; y <= cy; ++y) {
+      for (int32_t x = cx - 1; x <= cx; ++x) {
+        if ((x == sx && y == sy) || !grid.Blocked(x, y) || !box.Holds(x, y)) continue;
+        const int64_t d2 = Dist2(x, y, sx, sy);
+        if (d2 <= best.limit && (ColumnSpan(line, x, box).Holds(y) || RowSpan(line, y, box).Holds(x)))
+          best.Offer(d2, x, y);
       }
+    }
+  }
+
+  // The same cell as NearestBlocked from one sweep: the other sweep lists a
+  // cell this one leaves out only beside a grid corner that the line passes
+  // within rounding error of (the two sweeps evaluate the line at cell
+  // borders in different ways), so only the four cells around each such
+  // corner are looked up in the other sweep. The band around a corner is
+  // over a hundred times the rounding error. Needs a box clear of row 0 and
+  // column 0: there truncation puts points just left of or above the grid
+  // in the first column or row, and the sweeps differ far from any corner.
+  static std::optional<Cell> NearestBlockedOneSweep(const WallBlock2D& grid, const LineParam& line, const Box& box,
+                                                    int32_t sx, int32_t sy, int32_t step_x, int32_t step_y) {
+    using LT = LineParam::LINETYPE;
+    if (line.linetype == LT::T_OTHER && std::abs(line.a) <= kSteepSlope)
+      return ColumnWalk(grid, line, box, sx, sy, step_x, step_y);
+    Nearest best;
+    if (line.linetype == LT::T_HORIZON) {
+      // The row sweep lists only cells of column 0, outside this box.
+      ColumnSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
+    } else if (line.linetype == LT::T_VERTICAL) {
+      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
+    } else {
+      // Steep: the row sweep leads. Rounding of a * x + b and of (y - b) / a
+      // is ~1e-7 of the sizes below, over the whole box; only corners that
+      // can touch the box count.
+      const float band = kCornerBand * (2.0f + MaxAbs(box.xmin, box.xmax + 1) +
+                                        (MaxAbs(box.ymin, box.ymax + 1) + std::abs(line.b)) / std::abs(line.a));
+      const float v_lo = static_cast<float>(box.xmin) - 1.0f, v_hi = static_cast<float>(box.xmax) + 2.0f;
+      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [&](int32_t y, float x, int32_t ix) {
+        if (v_lo <= x && x <= v_hi)
+          if (auto n = NearInteger(x, ix, band)) OfferCorner(grid, line, box, sx, sy, *n, y, best);
+      });
+    }
+    if (!best.found) return std::nullopt;
+    return best.cell;
+  }
+
+  // NearestBlockedOneSweep for a sloped line of slope at most kSteepSlope,
+  // the common case, as one plain loop: the column sweep leads,
+  // each column evaluates its far border once, and truncation is a clamp to
+  // the walked rows (the same cells as P2B and the clip: the line's values
+  // are finite here and the rows start at 1).
+  static std::optional<Cell> ColumnWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
+                                        int32_t sy, int32_t step_x, int32_t step_y) {
+    const float a = line.a, b = line.b;
+    const int32_t x_lo = box.xmin, x_hi = box.xmax;
+    const int32_t y_lo = box.ymin, y_hi = std::min(box.ymax, grid.hidth - 1);
+    if (y_lo > y_hi) return std::nullopt;
+    const float clamp_lo = static_cast<float>(y_lo - 1), clamp_hi = static_cast<float>(y_hi + 1);
+    const float band = kCornerBand * (2.0f + MaxAbs(box.ymin, box.ymax + 1) + std::abs(b) +
+                                      std::abs(a) * MaxAbs(box.xmin, box.xmax + 1));
+    const size_t w = static_cast<size_t>(grid.width);
+    Nearest best;
+    // The other sweep, consulted around a corner the line passes close to.
+    auto corner_near = [&](int32_t bx, float v) {
+      if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
+      const int32_t t = static_cast<int32_t>(v);
+      const float d = v - static_cast<float>(t);  // in [0, 1): v >= 0 here
+      if (d > band && d < 1.0f - band) return;
+      OfferCorner(grid, line, box, sx, sy, bx, d <= band ? t : t + 1, best);
     };
-    for (int32_t x = sx; box.xmin <= x && x <= box.xmax; x += step_x) {
-      const int64_t dx = int64_t{x} - sx;
-      if (beaten(dx * dx)) break;
-      outward(ColumnSpan(line, x, box), sy, step_y, [&](int32_t y, int64_t dy) {
-        if (beaten(dx * dx + dy * dy)) return false;
-        consider(x, y, dx * dx + dy * dy);
-        return true;
-      });
+    auto row_of = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
+    int32_t border = step_x > 0 ? sx : sx + 1;
+    float v = a * static_cast<float>(border) + b;
+    corner_near(border, v);
+    int32_t near_row = row_of(v);
+    for (int32_t x = sx; x_lo <= x && x <= x_hi; x += step_x) {
+      const int64_t dx = int64_t{x} - sx, dx2 = dx * dx;
+      if (dx2 > best.limit) break;
+      border += step_x;
+      v = a * static_cast<float>(border) + b;
+      corner_near(border, v);
+      const int32_t far_row = row_of(v);
+      const int32_t lo = std::max(std::min(near_row, far_row), y_lo);
+      const int32_t hi = std::min(std::max(near_row, far_row), y_hi);
+      near_row = far_row;
+      if (x >= grid.width) continue;  // a start right of the grid walks in
+      for (int32_t y = step_y > 0 ? lo : hi; lo <= y && y <= hi; y += step_y) {
+        const int64_t dy = int64_t{y} - sy, d2 = dx2 + dy * dy;
+        if (d2 > best.limit) break;
+        if (grid.block_list[static_cast<size_t>(x) + static_cast<size_t>(y) * w] && (x != sx || y != sy))
+          best.Offer(d2, x, y);
+      }
     }
-    for (int32_t y = sy; box.ymin <= y && y <= box.ymax; y += step_y) {
-      const int64_t dy = int64_t{y} - sy;
-      if (beaten(dy * dy)) break;
-      outward(RowSpan(line, y, box), sx, step_x, [&](int32_t x, int64_t dx) {
-        if (beaten(dx * dx + dy * dy)) return false;
-        consider(x, y, dx * dx + dy * dy);
-        return true;
-      });
-    }
-    return best;
+    if (!best.found) return std::nullopt;
+    return best.cell;
   }
 
   // The point where the whole line meets the cell's border nearest to p1.
@@ -153,13 +326,24 @@ struct WallBlock2D::Walk {
       }
     };
     const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
-    if (line.linetype == LT::T_OTHER || line.linetype == LT::T_VERTICAL) {
+    if (line.linetype == LT::T_OTHER) {
+      // The same four points in the same order, CalcX and CalcY spelled out.
+      const float a = line.a, b = line.b;
+      const glm::vec2 points[] = {{(cy - b) / a, cy}, {(cy + 1.0f - b) / a, cy + 1.0f}, {cx, a * cx + b},
+                                  {cx + 1.0f, a * (cx + 1.0f) + b}};
+      const bool ok[] = {OnBorderSpan(points[0].x - cx), OnBorderSpan(points[1].x - cx),
+                         OnBorderSpan(points[2].y - cy), OnBorderSpan(points[3].y - cy)};
+      for (int i = 0; i < 4; ++i)
+        if (ok[i]) keep(points[i]);
+      return best;
+    }
+    if (line.linetype == LT::T_VERTICAL) {
       for (float y : {cy, cy + 1.0f}) {
         const float x = line.CalcX(y);
         if (OnBorderSpan(x - cx)) keep({x, y});
       }
     }
-    if (line.linetype == LT::T_OTHER || line.linetype == LT::T_HORIZON) {
+    if (line.linetype == LT::T_HORIZON) {
       for (float x : {cx, cx + 1.0f}) {
         const float y = line.CalcY(x);
         if (OnBorderSpan(y - cy)) keep({x, y});
@@ -235,8 +419,16 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
       Walk::BoxOf(sx, sy, ex, ey).Clip(-kGridPad, width - 1 + kGridPad, -kGridPad, hidth - 1 + kGridPad);
   if (box.empty()) return std::nullopt;
 
-  if (Walk::StartListed(line, box, sx, sy)) {
-    const auto cell = Walk::NearestBlocked(*this, line, box, sx, sy, ex >= sx ? 1 : -1, ey >= sy ? 1 : -1);
+  // The start cell is dropped by its coordinates whether or not the sweeps
+  // list it, so the outward walk serves any start inside the box; a start
+  // the box was clipped away from takes the full walk.
+  if (box.Holds(sx, sy)) {
+    const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
+    const bool one_sweep = box.xmin >= 1 && box.ymin >= 1 && line.linetype != LineParam::LINETYPE::T_POINT &&
+                           std::isfinite(line.a) && std::isfinite(line.b) && std::isfinite(p1.x) &&
+                           std::isfinite(p1.y) && std::isfinite(p2.x) && std::isfinite(p2.y);
+    const auto cell = one_sweep ? Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y)
+                                : Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
     if (!cell) return std::nullopt;
     if (auto hit = Walk::BorderPoint(line, *cell)) return hit;
     // A listed cell the line misses by more than the tolerance: rare, and

@@ -22,9 +22,21 @@ constexpr int kWallModeLight = 2;
 constexpr int kWallModeNew2 = 4;
 
 constexpr float kFlatMargin = 0.01f;
+// Relative growth of a collider's world bounds in the reject before the
+// exact ray test, and the direction component below which a ray counts as
+// not moving along that axis there.
+constexpr float kBoundsMargin = 1e-3f;
+constexpr float kParallel = 1e-8f;
 
 bool RectCrossed(const WallCollision::COLLISION_DATA& data, const LineParam& line) {
   return line.CheckCrossRect(data.min.x, data.min.z, data.max.x, data.max.z);
+}
+
+// World to grid units: v / scale + offset. The map's scales are +-1, and
+// dividing by +-1 is multiplying by it, bit for bit, without a division.
+float ToGrid(float v, float scale, float offset) {
+  if (scale == 1.0f || scale == -1.0f) return v * scale + offset;
+  return v / scale + offset;
 }
 
 }  // namespace
@@ -45,7 +57,14 @@ void WallCollision::AddCollider(const BoxCollider* col, bool isFixed, int group_
     data.min = b.min;
     data.worldToLocalMatrix = col->transform()->worldToLocalMatrix();
   }
+  if (!Group1IndexCurrent()) {
+    group1_.clear();
+    for (size_t i = 0; i < data_list.size(); ++i)
+      if (data_list[i].group_id == 1) group1_.push_back(static_cast<uint32_t>(i));
+  }
+  if (group_id == 1) group1_.push_back(static_cast<uint32_t>(data_list.size()));
   data_list.push_back(data);
+  indexed_size_ = data_list.size();
 }
 
 WallCollision::MODE WallCollision::GetMode() const {
@@ -59,24 +78,28 @@ WallCollision::MODE WallCollision::GetMode() const {
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,
                                                                  int group_id) const {
   PerfScope probe("wall check hit");
-  if (GetMode() != MODE::NEW2) return _CheckHit(start_pos, end_pos, group_id);
+  // The mode is read once: the stage configuration's reader is a call away.
+  const MODE mode = GetMode();
+  if (mode != MODE::NEW2) return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
   switch (group_id) {
     case -1: {
       const auto b = CheckHit_Block(start_pos, end_pos);
-      const auto c = _CheckHit(start_pos, end_pos, 1);
+      Segment seg = MakeSegment(start_pos, end_pos, mode);
+      if (b) seg.LimitReach(glm::length(b->pos - start_pos));
+      const auto c = CollidersHit(seg, 1, mode);
       if (b && c) return glm::length(b->pos - start_pos) < glm::length(c->pos - start_pos) ? b : c;
       return b ? b : c;
     }
     case 0: return CheckHit_Block(start_pos, end_pos);
-    case 1: return _CheckHit(start_pos, end_pos, 1);
+    case 1: return CollidersHit(MakeSegment(start_pos, end_pos, mode), 1, mode);
     default: return std::nullopt;
   }
 }
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3 start_pos,
                                                                        glm::vec3 end_pos) const {
-  const glm::vec2 p1(start_pos.x / block_scale.x + block_offset.x, start_pos.z / block_scale.z + block_offset.z);
-  const glm::vec2 p2(end_pos.x / block_scale.x + block_offset.x, end_pos.z / block_scale.z + block_offset.z);
+  const glm::vec2 p1(ToGrid(start_pos.x, block_scale.x, block_offset.x), ToGrid(start_pos.z, block_scale.z, block_offset.z));
+  const glm::vec2 p2(ToGrid(end_pos.x, block_scale.x, block_offset.x), ToGrid(end_pos.z, block_scale.z, block_offset.z));
   const auto h = wallBlock2D.CheckHit(p1, p2);
   if (!h) return std::nullopt;
   return HIT_RESULT{{(h->hit_pos.x - block_offset.x) * block_scale.x, start_pos.y,
@@ -85,40 +108,120 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::_CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,
                                                                   int group_id) const {
-  PerfScope probe("wall check hit2");
-  const glm::vec3 delta = end_pos - start_pos;
-  const float len = glm::length(delta);
-  const Ray ray{start_pos, len <= 1e-5f ? glm::vec3(0.0f) : delta / len};
-  const LineParam line = LineParam::create(start_pos.x, start_pos.z, end_pos.x, end_pos.z);
-  const bool flat_boxes = GetMode() == MODE::NEW;
+  const MODE mode = GetMode();
+  return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
+}
 
-  float best = len + 1.0f;
+WallCollision::Segment WallCollision::MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode) {
+  Segment seg;
+  seg.start = start_pos;
+  seg.end = end_pos;
+  seg.lo = glm::min(start_pos, end_pos);
+  seg.hi = glm::max(start_pos, end_pos);
+  const glm::vec3 delta = end_pos - start_pos;
+  seg.len = glm::length(delta);
+  seg.ray = Ray{start_pos, seg.len <= 1e-5f ? glm::vec3(0.0f) : delta / seg.len};
+  seg.reach = seg.len;
+  // NEW2 ray-tests its colliders and never reads the floor line.
+  if (mode == MODE::LIGHT || mode == MODE::NEW)
+    seg.line = LineParam::create(start_pos.x, start_pos.z, end_pos.x, end_pos.z);
+  return seg;
+}
+
+void WallCollision::Segment::LimitReach(float dist) {
+  // A contact at the same distance still wins the tie, so keep a margin.
+  const float limit = dist + kBoundsMargin * (1.0f + dist);
+  if (!(limit < reach)) return;
+  reach = limit;
+  const glm::vec3 far = start + ray.direction * reach;
+  lo = glm::min(start, far);
+  hi = glm::max(start, far);
+}
+
+const glm::vec3& WallCollision::Segment::InvDir() const {
+  if (!has_inv_dir) {
+    for (int a = 0; a < 3; ++a)
+      inv_dir[a] = std::abs(ray.direction[a]) < kParallel ? 0.0f : 1.0f / ray.direction[a];
+    has_inv_dir = true;
+  }
+  return inv_dir;
+}
+
+// Whether the segment can meet the box, by the box's world axis-aligned
+// bounds taken from its object's current world matrix (the transform keeps
+// that matrix until the object moves): first against the segment's own
+// box, then along the ray within [0, len]. The bounds grow by a margin well
+// above float error, so a contact the exact ray test would report is never
+// rejected; what passes still gets the exact test.
+bool WallCollision::BoundsMayBeHit(const BoxCollider& col, const Segment& seg) {
+  const glm::mat4 m = col.transform()->localToWorldMatrix();
+  const glm::vec3 h = glm::abs(col.size) * 0.5f;
+  const glm::vec3 c(m * glm::vec4(col.center, 1.0f));
+  glm::vec3 e;
+  for (int a = 0; a < 3; ++a) {
+    const float extent = std::abs(m[0][a]) * h.x + std::abs(m[1][a]) * h.y + std::abs(m[2][a]) * h.z;
+    e[a] = extent + kBoundsMargin * (1.0f + extent + std::abs(c[a]));
+    if (seg.hi[a] < c[a] - e[a] || seg.lo[a] > c[a] + e[a]) return false;
+  }
+  const glm::vec3& inv_dir = seg.InvDir();
+  float t_min = 0.0f, t_max = seg.reach;
+  for (int a = 0; a < 3; ++a) {
+    if (inv_dir[a] == 0.0f) continue;  // the box test above already holds the ray's span
+    const float o = seg.start[a] - c[a];
+    float t1 = (-e[a] - o) * inv_dir[a], t2 = (e[a] - o) * inv_dir[a];
+    if (t1 > t2) std::swap(t1, t2);
+    t_min = std::max(t_min, t1);
+    t_max = std::min(t_max, t2);
+    if (t_min > t_max + kBoundsMargin) return false;
+  }
+  return true;
+}
+
+std::optional<WallCollision::HIT_RESULT> WallCollision::CollidersHit(const Segment& seg, int group_id,
+                                                                     MODE mode) const {
+  PerfScope probe("wall check hit2");
+  float best = seg.len + 1.0f;
   std::optional<HIT_RESULT> found;
-  for (const COLLISION_DATA& entry : data_list) {
-    if (group_id >= 0 && entry.group_id != group_id) continue;
+  auto keep = [&](const COLLISION_DATA& entry) {
     PerfScope entry_probe("wall check hit3");
-    const auto r = flat_boxes && entry.isFixed ? SubCheckHit_2(start_pos, end_pos, entry, line)
-                                               : SubCheckHit(ray, len, entry, line);
-    if (!r) continue;
-    const float dist = glm::length(r->pos - start_pos);
+    const auto r = TestEntry(seg, entry, mode);
+    if (!r) return;
+    const float dist = glm::length(r->pos - seg.start);
     if (dist < best) {
       best = dist;
       found = r;
     }
+  };
+  if (group_id == 1 && Group1IndexCurrent()) {
+    for (const uint32_t i : group1_) keep(data_list[i]);
+  } else {
+    for (const COLLISION_DATA& entry : data_list)
+      if (group_id < 0 || entry.group_id == group_id) keep(entry);
   }
   return found;
 }
 
+std::optional<WallCollision::HIT_RESULT> WallCollision::TestEntry(const Segment& seg, const COLLISION_DATA& entry,
+                                                                  MODE mode) const {
+  if (mode == MODE::NEW && entry.isFixed) return SubCheckHit_2(seg.start, seg.end, entry, seg.line);
+  return RayHit(seg.ray, seg.len, entry, seg.line, mode, &seg);
+}
+
 std::optional<WallCollision::HIT_RESULT> WallCollision::SubCheckHit(const Ray& ray, float d, const COLLISION_DATA& data,
                                                                     const LineParam& line_param) const {
-  const MODE mode = GetMode();
+  return RayHit(ray, d, data, line_param, GetMode(), nullptr);
+}
+
+std::optional<WallCollision::HIT_RESULT> WallCollision::RayHit(const Ray& ray, float d, const COLLISION_DATA& data,
+                                                               const LineParam& line_param, MODE mode,
+                                                               const Segment* seg) const {
   if (mode == MODE::NONE) return std::nullopt;
   if (mode == MODE::LIGHT && data.isFixed) {
     PerfScope probe("wall check bounds");
     if (!RectCrossed(data, line_param)) return std::nullopt;
   }
   PerfScope probe("wall check hit4b");
-  if (!data.col || !data.col->isActiveAndEnabled()) return std::nullopt;
+  if (!data.col || (seg && !BoundsMayBeHit(*data.col, *seg)) || !data.col->isActiveAndEnabled()) return std::nullopt;
   std::optional<RaycastHit> hit;
   {
     PerfScope raycast_probe("wall raycast");

@@ -76,7 +76,10 @@ class WallCollision {
   std::optional<HIT_RESULT> SubCheckHit_3(glm::vec3 in_spos, glm::vec3 in_epos, const COLLISION_DATA& data,
                                           const LineParam& line_param) const;
 
-  std::vector<COLLISION_DATA> data_list;  // in registration order
+  // In registration order. Entries come in through AddCollider; emptying
+  // the list directly is fine: the door index below notices, queries scan
+  // the whole list until the next AddCollider rebuilds the index.
+  std::vector<COLLISION_DATA> data_list;
   // Source of the stage-wide mode: the owning GameStageConfig installs a
   // reader of its check_wall_line (WALL_MODE: NONE 0, DEFAULT 1, LIGHT 2,
   // NEW 3, NEW2 4) when it creates this object, e.g.
@@ -88,6 +91,41 @@ class WallCollision {
   glm::vec3 block_offset{0.0f};      // world -> grid offset (x and z used)
   glm::vec3 block_scale{1.0f};       // world -> grid scale (x and z used)
   MODE check_mode = MODE::NONE;      // used when parent gives no mode
+
+ private:
+  // The segment of one query as every collider test of it sees it: its
+  // box and reciprocal direction serve the bounds reject of each collider,
+  // its floor line the tests of LIGHT and NEW.
+  struct Segment {
+    glm::vec3 start{0.0f}, end{0.0f};
+    glm::vec3 lo{0.0f}, hi{0.0f};  // axis-aligned box of the segment
+    Ray ray;
+    float len = 0.0f;
+    // Contacts beyond this distance cannot change the answer (a nearer wall
+    // cell was found): the bounds reject may drop colliders past it.
+    float reach = 0.0f;
+    LineParam line;  // set only for modes that read it
+    void LimitReach(float dist);
+    // 0 on an axis the ray does not move along; worked out on first use.
+    const glm::vec3& InvDir() const;
+    mutable glm::vec3 inv_dir{0.0f};
+    mutable bool has_inv_dir = false;
+  };
+  static Segment MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode);
+  static bool BoundsMayBeHit(const BoxCollider& col, const Segment& seg);
+
+  std::optional<HIT_RESULT> CollidersHit(const Segment& seg, int group_id, MODE mode) const;
+  std::optional<HIT_RESULT> TestEntry(const Segment& seg, const COLLISION_DATA& entry, MODE mode) const;
+  std::optional<HIT_RESULT> RayHit(const Ray& ray, float d, const COLLISION_DATA& data, const LineParam& line_param,
+                                   MODE mode, const Segment* seg) const;
+  // Whether group1_ still describes data_list (it was not emptied since).
+  bool Group1IndexCurrent() const { return indexed_size_ == data_list.size(); }
+
+  // Positions in data_list of the group-1 entries (doors and moving parts),
+  // in registration order: normal play ray-tests only these, and they are
+  // a handful among the wall pieces.
+  std::vector<uint32_t> group1_;
+  size_t indexed_size_ = 0;  // data_list.size() when group1_ was last brought up to date
 };
 
 }  // namespace heist

@@ -37,14 +37,19 @@ RecorderPtr PerfChecker::CreateRecorder(std::string_view name) {
 
 void PerfChecker::Enable(std::string_view name) {
   if (summary().find(name) == summary().end()) summary().emplace(std::string(name), Summary{});
+  any_enabled_ = true;
 }
 
 void PerfChecker::Disable(std::string_view name) {
   auto it = summary().find(name);
   if (it != summary().end()) summary().erase(it);
+  any_enabled_ = !summary().empty();
 }
 
-void PerfChecker::DisableAll() { summary().clear(); }
+void PerfChecker::DisableAll() {
+  summary().clear();
+  any_enabled_ = false;
+}
 
 int64_t PerfChecker::GetSumTick(std::string_view name) {
   auto it = summary().find(name);

@@ -1,7 +1,8 @@
 #pragma once
 // Process-wide named time accumulators. A recorder only measures while its
 // name is enabled; a disabled name hands back one shared do-nothing
-// recorder, so a probe in hot code costs one map lookup.
+// recorder. A probe in hot code costs one flag test while no name at all is
+// enabled (normal play), and one map lookup otherwise.
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -67,16 +68,26 @@ class PerfChecker {
   static void AddTick(std::string_view _target_name, int64_t tick);
 
   static Recorer& dmy();
+  // Whether any name is enabled; false means every recorder is dmy().
+  static bool AnyEnabled() { return any_enabled_; }
 
  private:
+  static inline bool any_enabled_ = false;  // mirrors !summary().empty()
   static std::map<std::string, Summary, std::less<>>& summary();
 };
 
-// Start on construction, End on scope exit.
+// Start on construction, End on scope exit; holds no recorder at all while
+// nothing is enabled.
 class PerfScope {
  public:
-  explicit PerfScope(std::string_view name) : rec_(PerfChecker::CreateRecorder(name)) { rec_->Start(); }
-  ~PerfScope() { rec_->End(); }
+  explicit PerfScope(std::string_view name) {
+    if (!PerfChecker::AnyEnabled()) return;
+    rec_ = PerfChecker::CreateRecorder(name);
+    rec_->Start();
+  }
+  ~PerfScope() {
+    if (rec_) rec_->End();
+  }
   PerfScope(const PerfScope&) = delete;
   PerfScope& operator=(const PerfScope&) = delete;
 

@@ -200,6 +200,48 @@ TEST(WallBlock2DTest, CheckHitFollowsTheListingRule) {
   EXPECT_GT(hits, 1000);
 }
 
+// Where the one-sweep walk could go wrong: lines through or within
+// rounding of grid corners (end points on corners, or nudged off them by a
+// few ulps up to a thousandth), at slopes from nearly flat to nearly upright,
+// over a grid big enough for large coordinates, starting in walls or not,
+// some in row 0 or column 0 where truncation differs from flooring.
+TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleThroughCorners) {
+  std::mt19937 rng(4242);
+  WallBlock2D grid;
+  grid.Create(90, 70);
+  std::bernoulli_distribution wall(0.3);
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 90; ++x) grid.Set(x, y, wall(rng));
+  std::uniform_int_distribution<int> cx(0, 89), cy(0, 69), step(-12, 12), pick(0, 5);
+  const float nudges[] = {0.0f, 1e-7f, -1e-7f, 1e-6f, -1e-6f, 3e-5f, -3e-5f, 1e-3f, -1e-3f};
+  std::uniform_int_distribution<size_t> nudge(0, std::size(nudges) - 1);
+  int hits = 0, corner_hits = 0;
+  for (int i = 0; i < 20000; ++i) {
+    glm::vec2 p1(float(cx(rng)), float(cy(rng)));
+    glm::vec2 p2 = p1 + glm::vec2(float(step(rng)), float(step(rng)));
+    switch (pick(rng)) {
+      case 0: p2 = p1 + glm::vec2(float(step(rng) * 7), float(step(rng))); break;  // flat
+      case 1: p2 = p1 + glm::vec2(float(step(rng)), float(step(rng) * 9)); break;  // steep
+      case 2: p1 += glm::vec2(0.5f, 0.5f), p2 += glm::vec2(0.5f, 0.5f); break;      // centre to centre
+      default: break;                                                                 // corner to corner
+    }
+    p1 += glm::vec2(nudges[nudge(rng)], nudges[nudge(rng)]);
+    p2 += glm::vec2(nudges[nudge(rng)], nudges[nudge(rng)]);
+    const auto got = grid.CheckHit(p1, p2);
+    const auto want = ByTheListing(grid, p1, p2);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "segment " << i << " (" << p1.x << "," << p1.y << ")->(" << p2.x
+                                                 << "," << p2.y << ")";
+    if (!got) continue;
+    ++hits;
+    const glm::vec2 h = got->hit_pos;
+    corner_hits += std::abs(h.x - std::round(h.x)) < 1e-3f && std::abs(h.y - std::round(h.y)) < 1e-3f;
+    ASSERT_FLOAT_EQ(h.x, want->x) << "segment " << i;
+    ASSERT_FLOAT_EQ(h.y, want->y) << "segment " << i;
+  }
+  EXPECT_GT(hits, 8000);
+  EXPECT_GT(corner_hits, 1000);  // the corners were really met
+}
+
 // Distance along p1->p2 to the first blocked cell the segment enters, by a
 // plain cell-by-cell walk; none when it never enters one.
 std::optional<float> WalkDistance(const WallBlock2D& grid, glm::vec2 p1, glm::vec2 p2) {

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace heist {
 namespace {
@@ -271,6 +273,101 @@ TEST_F(WallCollisionTest, InactiveOrDisabledCollidersAreNotRayHit) {
   EXPECT_FALSE(wc.CheckHit(from, to, 1));
 }
 
+// Doors are found through their own list and a bounds reject ahead of the
+// engine ray test; the answer must stay the engine's own. Doors here are
+// turned, scaled and hung under a turned, scaled parent, and the segments
+// graze their faces and edges as well as cross them.
+TEST_F(WallCollisionTest, New2DoorAnswersAreTheEngineRayTest) {
+  GameObject* frame = engine.CreateGameObject("frame");
+  frame->transform().SetLocalPosition({4.0f, 0.0f, -3.0f});
+  frame->transform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+  frame->transform().SetLocalScale({1.5f, 1.0f, 0.8f});
+  std::vector<BoxCollider*> doors = {Box({2.0f, 0.5f, -1.0f}, {1.0f, 1.0f, 0.2f}),
+                                     Box({6.0f, 0.5f, -5.0f}, {0.2f, 1.0f, 2.0f}, {0.0f, 45.0f, 0.0f}),
+                                     Box({0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 0.3f}, {0.0f, -20.0f, 0.0f})};
+  doors[2]->transform()->SetParent(&frame->transform(), false);
+  doors[2]->transform()->SetLocalScale({2.0f, 1.0f, 1.0f});
+  doors[2]->center = {0.1f, 0.0f, 0.2f};
+  wc.AddCollider(Box({3.0f, 0.5f, -3.0f}), true, 0);  // a wall piece NEW2 never ray-tests
+  for (BoxCollider* d : doors) wc.AddCollider(d, false, 1);
+  SetMode(kNew2);
+
+  auto truth = [&](glm::vec3 a, glm::vec3 b) -> std::optional<glm::vec3> {
+    const float len = glm::length(b - a);
+    const Ray ray{a, len <= 1e-5f ? glm::vec3(0.0f) : (b - a) / len};
+    std::optional<glm::vec3> best;
+    float best_d = len + 1.0f;
+    for (BoxCollider* d : doors)
+      if (auto hit = d->Raycast(ray, len); hit && glm::length(hit->point - a) < best_d) {
+        best_d = glm::length(hit->point - a);
+        best = hit->point;
+      }
+    return best;
+  };
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<float> ux(-2.0f, 10.0f), uz(-9.0f, 3.0f), uy(0.0f, 1.2f);
+  std::uniform_int_distribution<int> shape(0, 3);
+  int hits = 0;
+  for (int i = 0; i < 4000; ++i) {
+    glm::vec3 a(ux(rng), uy(rng), uz(rng)), b(ux(rng), uy(rng), uz(rng));
+    if (shape(rng) == 0) {
+      // Along a door face or edge: from one of its corners through another.
+      BoxCollider* d = doors[i % doors.size()];
+      const glm::vec3 h = d->size * 0.5f;
+      auto corner = [&](int k) {
+        return d->transform()->TransformPoint(
+            d->center + glm::vec3(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z));
+      };
+      const glm::vec3 c0 = corner(i % 8), c1 = corner((i / 8) % 8);
+      a = c0 + (c0 - c1) * 2.0f;
+      b = c1 + (c1 - c0) * 2.0f;
+    }
+    const auto want = truth(a, b);
+    const auto got = wc.CheckHit(a, b, 1);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "segment " << i;
+    if (!got) continue;
+    ++hits;
+    ASSERT_EQ(got->pos, *want) << "segment " << i;
+  }
+  EXPECT_GT(hits, 400);
+}
+
+// A door that moves, is switched off or has its object put away between
+// queries is seen as it is now; re-registering after the list was emptied
+// finds only what was registered since.
+TEST_F(WallCollisionTest, New2DoorsAreSeenAsTheyAreNow) {
+  UseMapGrid(10, 3);
+  SetMode(kNew2);
+  BoxCollider* door = Box({3.0f, 0.5f, -1.0f});
+  wc.AddCollider(Box({6.0f, 0.5f, -1.0f}), true, 0);
+  wc.AddCollider(door, false, 1);
+  const glm::vec3 from(0.0f, 0.5f, -1.0f), to(9.0f, 0.5f, -1.0f);
+  ExpectAt(wc.CheckHit(from, to, 1), {2.5f, 0.5f, -1.0f});
+
+  door->transform()->SetLocalPosition({7.0f, 0.5f, -1.0f});
+  ExpectAt(wc.CheckHit(from, to, -1), {6.5f, 0.5f, -1.0f});
+  door->transform()->SetLocalPosition({5.0f, 0.5f, 4.0f});  // out of the way
+  EXPECT_FALSE(wc.CheckHit(from, to, -1));
+  door->transform()->SetLocalPosition({5.0f, 0.5f, -1.0f});
+  ExpectAt(wc.CheckHit(from, to, -1), {4.5f, 0.5f, -1.0f});
+  door->SetEnabled(false);
+  EXPECT_FALSE(wc.CheckHit(from, to, -1));
+  door->SetEnabled(true);
+  door->gameObject()->SetActive(false);
+  EXPECT_FALSE(wc.CheckHit(from, to, 1));
+  door->gameObject()->SetActive(true);
+  ExpectAt(wc.CheckHit(from, to, 1), {4.5f, 0.5f, -1.0f});
+
+  // The stage teardown empties the list directly.
+  wc.data_list.clear();
+  EXPECT_FALSE(wc.CheckHit(from, to, 1));
+  BoxCollider* second = Box({8.0f, 0.5f, -1.0f});
+  wc.AddCollider(Box({2.0f, 0.5f, -1.0f}), true, 0);
+  wc.AddCollider(second, false, 1);
+  ExpectAt(wc.CheckHit(from, to, 1), {7.5f, 0.5f, -1.0f});
+  ASSERT_EQ(wc.data_list.size(), 2u);
+}
+
 TEST_F(WallCollisionTest, RegistrationCapturesFixedBoundsAndMatrix) {
   BoxCollider* piece = Box({2.0f, 0.5f, -3.0f}, {1.0f, 1.0f, 2.0f}, {0.0f, 90.0f, 0.0f});
   wc.AddCollider(piece, true, 0);
@@ -371,6 +468,28 @@ TEST_F(WallCollisionTest, ProbesCountEachStageOfAQuery) {
   const std::pair<const char*, int> solid[] = {{"wall3 all", 1}, {"wall3 mtx", 1}, {"wall3 prev", 1},
                                                {"wall3 calc pre", 6}, {"wall3 calc", 2}, {"wall line cross", 1}};
   for (auto [name, n] : solid) EXPECT_EQ(PerfChecker::GetSumCount(name), n) << "solid " << name;
+}
+
+// Probes cost nothing while no name is enabled; switching one name off must
+// not silence the others.
+TEST_F(WallCollisionTest, ProbesStayOnWhileAnyNameIsEnabled) {
+  wc.AddCollider(Box({3.0f, 0.5f, 0.0f}), false, 1);
+  SetMode(kNew2);
+  const glm::vec3 from(0.0f, 0.5f, 0.0f), to(6.0f, 0.5f, 0.0f);
+  PerfChecker::Enable("k update");
+  PerfChecker::Enable("wall check hit");
+  PerfChecker::Enable("wall raycast");
+  PerfChecker::Disable("k update");
+  ASSERT_TRUE(wc.CheckHit(from, to, 1));
+  EXPECT_EQ(PerfChecker::GetSumCount("wall check hit"), 1);
+  EXPECT_EQ(PerfChecker::GetSumCount("wall raycast"), 1);
+  PerfChecker::Disable("wall check hit");
+  ASSERT_TRUE(wc.CheckHit(from, to, 1));
+  EXPECT_EQ(PerfChecker::GetSumCount("wall raycast"), 2);
+  PerfChecker::Disable("wall raycast");
+  ASSERT_TRUE(wc.CheckHit(from, to, 1));
+  PerfChecker::Enable("wall raycast");
+  EXPECT_EQ(PerfChecker::GetSumCount("wall raycast"), 0);  // nothing counted while off
 }
 
 TEST(AllocationCounterTest, SeesAllocationsOnlyWhileCounting) {
