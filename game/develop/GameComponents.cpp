@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/admobwrapper/AdMobComponents.h"
 #include "game/app/AppComponents.h"
 #include "game/chara/CharaComponents.h"
 #include "game/develop/DevelopScenes.h"
@@ -20,12 +21,14 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCharaComponents();
   RegisterSoundComponents();
+  RegisterAdMobComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
   RegisterPlayCheckScene();
   RegisterGimmickCheckScene();
   RegisterSoundCheckScene();
+  RegisterAdCheckScene();
 }
 
 void RegisterAllComponents() {
