@@ -48,6 +48,10 @@ Text* AddText(GameObject* obj, const std::string& s, float size, glm::vec4 colou
   return t;
 }
 
+// Destroyed objects stay in memory until the end of the frame (or of the
+// shutdown), flagged; the SDK leaves them alone from the flag on.
+bool Live(const GameObject* obj) { return obj && !obj->destroyed(); }
+
 }  // namespace
 
 AdOverlay::AdOverlay(Engine& engine, float device_scale) : engine_(engine), scale_(device_scale) {}
@@ -101,6 +105,7 @@ void AdOverlay::Forget(GameObject* obj) {
 bool AdOverlay::Open(AdFormat format, const std::string& unit, int64_t now, int64_t length,
                      std::function<void()> on_close) {
   if (open_) return false;
+  if (full_ && !Live(full_)) return false;
   if (!full_) BuildFullScreen();
   open_ = true;
   format_ = format;
@@ -117,13 +122,13 @@ bool AdOverlay::Open(AdFormat format, const std::string& unit, int64_t now, int6
 void AdOverlay::Close() {
   open_ = false;
   on_close_ = nullptr;
-  if (full_) full_->SetActive(false);
+  if (Live(full_)) full_->SetActive(false);
 }
 
-bool AdOverlay::closeButtonShown() const { return open_ && close_button_ && close_button_->activeSelf(); }
+bool AdOverlay::closeButtonShown() const { return open_ && Live(close_button_) && close_button_->activeSelf(); }
 
 glm::vec2 AdOverlay::closeButtonCenter() const {
-  if (!close_button_) return {0, 0};
+  if (!Live(close_button_)) return {0, 0};
   return close_button_->GetComponent<RectTransform>()->screenRect().center();
 }
 
@@ -164,7 +169,7 @@ void AdOverlay::ShowStrip(int id, bool shown) {
   auto it = strips_.find(id);
   if (it == strips_.end()) return;
   it->second.shown = shown;
-  if (!it->second.root) return;
+  if (!Live(it->second.root)) return;
   it->second.root->SetActive(shown);
   LayoutStrip(it->second);
 }
@@ -172,8 +177,8 @@ void AdOverlay::ShowStrip(int id, bool shown) {
 void AdOverlay::RemoveStrip(int id) {
   auto it = strips_.find(id);
   if (it == strips_.end()) return;
-  if (GameObject* root = it->second.root) {
-    root->GetComponent<AdsHostHook>()->onDestroy = nullptr;
+  if (GameObject* root = it->second.root; Live(root)) {
+    if (auto* hook = root->GetComponent<AdsHostHook>()) hook->onDestroy = nullptr;
     engine_.DestroyAndDetach(root);
   }
   strips_.erase(it);
@@ -212,7 +217,7 @@ glm::vec2 AdOverlay::stripOrigin(int id) const {
 }
 
 void AdOverlay::LayoutStrip(Strip& s) {
-  if (!s.root) return;
+  if (!Live(s.root)) return;
   s.root->GetComponent<Canvas>()->referenceResolution = Screen();
   auto* rt = s.root->transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
   glm::vec2 size = stripSize(s.id), origin = stripOrigin(s.id);
@@ -227,7 +232,7 @@ void AdOverlay::LayoutStrip(Strip& s) {
 void AdOverlay::Update(int64_t now) {
   for (auto& [id, s] : strips_)
     if (s.shown) LayoutStrip(s);
-  if (!open_ || !full_) return;
+  if (!open_ || !Live(full_)) return;
   full_->GetComponent<Canvas>()->referenceResolution = Screen();
   int64_t left = std::max<int64_t>(0, opened_at_ + length_ - now);
   bool done = left == 0;

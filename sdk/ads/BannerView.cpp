@@ -44,7 +44,7 @@ void BannerView::LoadAd(const AdRequest&) {
     });
     return;
   }
-  bool filled = !unit_.empty() && sdk_.DrawFill(format_);
+  bool filled = MobileAds::UnitIdFault(unit_).empty() && sdk_.DrawFill(format_);
   Later(MobileAds::Ticks(sim.load_latency), [filled, generation](BannerView& b) { b.Answer(filled, generation); });
 }
 
@@ -53,8 +53,8 @@ void BannerView::Answer(bool filled, int generation) {
   loading_ = false;
   if (!filled) {
     if (OnBannerAdLoadFailed)
-      OnBannerAdLoadFailed(AdError{unit_.empty() ? "Invalid request: the ad unit id is empty."
-                                                 : sdk_.config().of(format_).fail_message});
+      OnBannerAdLoadFailed(AdError{MobileAds::UnitIdFault(unit_).empty() ? sdk_.config().of(format_).fail_message
+                                                                         : MobileAds::UnitIdFault(unit_)});
     return;
   }
   loaded_ = true;

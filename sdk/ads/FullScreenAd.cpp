@@ -25,9 +25,10 @@ void FullScreenAd::LoadAd(const AdRequest&) {
   status_ = Status::Loading;
   int generation = ++load_generation_;
   const FormatSim& sim = sdk_.config().of(format_);
-  if (unit_.empty()) {
-    Later(0, [generation](FullScreenAd& ad) {
-      if (ad.load_generation_ == generation) ad.Fail("Invalid request: the ad unit id is empty.");
+  std::string fault = MobileAds::UnitIdFault(unit_);
+  if (!fault.empty()) {
+    Later(MobileAds::Ticks(sim.load_latency), [generation, fault](FullScreenAd& ad) {
+      if (ad.load_generation_ == generation) ad.Fail(fault);
     });
     return;
   }

@@ -68,10 +68,7 @@ std::chrono::system_clock::time_point MobileAds::UtcNow() const {
 }
 
 void MobileAds::Initialize(InitCallback done) {
-  if (init_called_) {
-    Log::Warning("ads: the SDK is already initialising");
-    return;
-  }
+  // A second call is answered as the first: each caller hears once.
   init_called_ = true;
   int64_t latency = Ticks(config_.init_latency);
   Schedule(latency, [done = std::move(done), latency] {
@@ -121,6 +118,18 @@ bool MobileAds::DrawFill(AdFormat format) {
   double rate = config_.of(format).fill_rate;
   // Integer draws: the same seed gives the same fills with any library.
   return static_cast<double>(rng_() % 10000u) < rate * 10000.0;
+}
+
+std::string MobileAds::UnitIdFault(const std::string& unit_id) {
+  if (unit_id.empty()) return "Invalid request: the ad unit id is empty.";
+  static const std::string prefix = "ca-app-pub-";
+  auto digits = [](const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+  };
+  size_t slash = unit_id.find('/');
+  bool ok = unit_id.compare(0, prefix.size(), prefix) == 0 && slash != std::string::npos &&
+            digits(unit_id.substr(prefix.size(), slash - prefix.size())) && digits(unit_id.substr(slash + 1));
+  return ok ? "" : "Invalid ad unit id '" + unit_id + "'.";
 }
 
 void MobileAds::Pump() {

@@ -92,6 +92,10 @@ class MobileAds {
   int Schedule(int64_t delay, Action fn, bool on_main = false);
   void Cancel(int id);
   bool DrawFill(AdFormat format);
+  // The network knows units of the form "ca-app-pub-<digits>/<digits>";
+  // a request for anything else fails with the message this returns
+  // (empty for a good id).
+  static std::string UnitIdFault(const std::string& unit_id);
   AdOverlay& overlay() { return *overlay_; }
   Engine& engine() { return engine_; }
 

@@ -18,6 +18,7 @@ namespace {
 
 using ads::AdFormat;
 using test::AdsFixture;
+constexpr const char* kUnit = "ca-app-pub-3940256099942544/1033173712";
 
 class WrapperTest : public AdsFixture {
  public:
@@ -53,7 +54,7 @@ TEST_F(WrapperTest, ThreeFailedTriesEndInOneLoadFailureUntilTheNextReload) {
          reward = std::make_unique<AppAdRewardV2>(engine);
          rev.OnLoadFailed.AddListener([&failed](const std::string&) { ++failed; });
          EXPECT_TRUE(reward->Init());
-         EXPECT_TRUE(reward->Load("unit-r", nullptr, &rev));
+         EXPECT_TRUE(reward->Load(kUnit, nullptr, &rev));
          return std::make_pair(std::function<bool()>([&] { return reward->State() == eRewardState::LoadError; }),
                                std::function<void()>([&] { EXPECT_TRUE(reward->ReLoad()); }));
        }},
@@ -62,7 +63,7 @@ TEST_F(WrapperTest, ThreeFailedTriesEndInOneLoadFailureUntilTheNextReload) {
          inter = std::make_unique<AppAdInterstitialV2>(engine);
          iev.OnLoadFailed.AddListener([&failed](const std::string&) { ++failed; });
          EXPECT_TRUE(inter->Init());
-         EXPECT_TRUE(inter->Load("unit-i", nullptr, &iev));
+         EXPECT_TRUE(inter->Load(kUnit, nullptr, &iev));
          return std::make_pair(
              std::function<bool()>([&] { return inter->State() == eInterstitialState::LoadError; }),
              std::function<void()>([&] { EXPECT_TRUE(inter->ReLoad()); }));
@@ -72,7 +73,7 @@ TEST_F(WrapperTest, ThreeFailedTriesEndInOneLoadFailureUntilTheNextReload) {
          open = std::make_unique<AppAdAppOpen>(engine);
          oev.OnLoadFailed.AddListener([&failed](const std::string&) { ++failed; });
          EXPECT_TRUE(open->Init());
-         EXPECT_TRUE(open->Load("unit-o", nullptr, &oev));
+         EXPECT_TRUE(open->Load(kUnit, nullptr, &oev));
          return std::make_pair(std::function<bool()>([&] { return open->State() == eAppOpenState::LoadError; }),
                                std::function<void()>([&] { EXPECT_TRUE(open->ReLoad()); }));
        }},
@@ -81,7 +82,7 @@ TEST_F(WrapperTest, ThreeFailedTriesEndInOneLoadFailureUntilTheNextReload) {
          banner = std::make_unique<AppAdBannerV2>(engine);
          bev.OnLoadFailed.AddListener([&failed](const std::string&) { ++failed; });
          EXPECT_TRUE(banner->Init());
-         banner->Load("unit-b", std::nullopt, nullptr, &bev);
+         banner->Load(kUnit, std::nullopt, nullptr, &bev);
          return std::make_pair(std::function<bool()>([&] { return banner->State() == eBannerState::LoadError; }),
                                std::function<void()>([&] { banner->Show(); }));
        }},
@@ -117,7 +118,7 @@ TEST_F(WrapperTest, ALoadedAdIsShownOnlyWhileYoungAndAnExpiredOneIsReloaded) {
   EXPECT_FALSE(reward.Show());
   ASSERT_TRUE(reward.Init() && inter.Init());
   EXPECT_FALSE(reward.Show());
-  ASSERT_TRUE(reward.Load("unit-r", nullptr, &rev) && inter.Load("unit-i", nullptr, &iev));
+  ASSERT_TRUE(reward.Load(kUnit, nullptr, &rev) && inter.Load(kUnit, nullptr, &iev));
   EXPECT_FALSE(reward.Show()) << "still loading";
   ASSERT_TRUE(StepUntil([&] { return loaded == 2; }, 100));
   // 57 minutes and one second later both ads are too old to show.
@@ -136,7 +137,7 @@ TEST_F(WrapperTest, ALoadedAdIsShownOnlyWhileYoungAndAnExpiredOneIsReloaded) {
 TEST_F(WrapperTest, AnAdAtFiftySixMinutesIsStillShown) {
   AppAdInterstitialV2 inter(engine);
   AppAdInterstitialEvents iev;
-  ASSERT_TRUE(inter.Init() && inter.Load("unit-i", nullptr, &iev));
+  ASSERT_TRUE(inter.Init() && inter.Load(kUnit, nullptr, &iev));
   ASSERT_TRUE(StepUntil([&] { return inter.State() == eInterstitialState::Ready; }, 100));
   sdk().AdvanceUtc(std::chrono::seconds(3419));
   inter.Update();
@@ -158,7 +159,7 @@ TEST_F(WrapperTest, ARewardedAdRewardsOnlyWhenWatchedToTheEnd) {
     int rewarded = 0, skipped = 0;
     rev.OnRewarded.AddListener([&] { ++rewarded; });
     rev.OnSkipped.AddListener([&] { ++skipped; });
-    ASSERT_TRUE(reward.Init() && reward.Load("unit-r", nullptr, &rev));
+    ASSERT_TRUE(reward.Init() && reward.Load(kUnit, nullptr, &rev));
     ASSERT_TRUE(StepUntil([&] {
       reward.Update();
       return reward.State() == eRewardState::Ready;
@@ -191,7 +192,7 @@ TEST_F(WrapperTest, AShowFailureIsReportedOnceAndLeavesShowError) {
   AppAdInterstitialEvents iev;
   std::vector<std::string> failures;
   iev.OnShowFailed.AddListener([&](const std::string& m) { failures.push_back(m); });
-  ASSERT_TRUE(inter.Init() && inter.Load("unit-i", nullptr, &iev));
+  ASSERT_TRUE(inter.Init() && inter.Load(kUnit, nullptr, &iev));
   ASSERT_TRUE(StepUntil([&] { return inter.State() == eInterstitialState::Ready; }));
   ASSERT_TRUE(inter.Show());
   Step(5);
@@ -222,7 +223,7 @@ TEST_F(WrapperTest, ABannerAppearsWhenLoadedAtItsAnchorAndMovesWithoutHiding) {
   AppAdBannerV2 banner(engine);
   AppAdBannerEvents bev;
   ASSERT_TRUE(banner.Init());
-  banner.Load("unit-b", std::nullopt, nullptr, &bev);
+  banner.Load(kUnit, std::nullopt, nullptr, &bev);
   banner.Show(ads::AdPosition::Bottom);
   EXPECT_EQ(banner.State(), eBannerState::Loading);
   ASSERT_TRUE(StepUntil([&] { return banner.State() == eBannerState::Ready; }, 100));
@@ -245,7 +246,7 @@ TEST_F(WrapperTest, TheRectangleSitsAtItsConvertedPositionAndReportsItsScreenSiz
   AppAdRectangleEvents rev;
   EXPECT_EQ(rect.GetSizeOnScreen(), glm::vec2(0, 0));
   ASSERT_TRUE(rect.Init());
-  rect.Load("unit-m", std::nullopt, nullptr, &rev);
+  rect.Load(kUnit, std::nullopt, nullptr, &rev);
   ASSERT_TRUE(rect.adPosition);
   EXPECT_EQ(rect.adPosition->yPosDp, 320);
   EXPECT_EQ(rect.adPosition->xPosDp, 30);
@@ -282,7 +283,7 @@ TEST_F(WrapperTest, AnAppOpenAdShowsOnReturnOnlyAfterLongAbsenceAndNoOtherAd) {
     AppAdAppOpenAdEvents ev;
     int shows = 0;
     ev.OnShow.AddListener([&] { ++shows; });
-    ASSERT_TRUE(open.Init() && open.Load("unit-o", nullptr, &ev));
+    ASSERT_TRUE(open.Init() && open.Load(kUnit, nullptr, &ev));
     ASSERT_TRUE(StepUntil([&] {
       open.Update();
       return open.State() == eAppOpenState::Ready;
