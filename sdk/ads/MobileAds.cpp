@@ -155,6 +155,7 @@ void MobileAds::Pump() {
   bool pointer_down = in.touchCount() > 0 || in.GetMouseButton(0);
   // A press that closed the advert stays the advert's until it is released.
   if (overlay_->isOpen() || (input_taken_ && pointer_down)) TakeInput();
+  else input_taken_ = false;
 }
 
 void MobileAds::RunOnSdkThread(std::vector<Action>& batch) {
@@ -176,14 +177,13 @@ void MobileAds::TakeInput() {
   blank.mousePosition = in.mousePosition;
   in = blank;
   input_taken_ = true;
+  restore_due_ = true;
 }
 
 void MobileAds::RestoreInput() {
-  if (!input_taken_) return;
+  if (!restore_due_) return;
+  restore_due_ = false;
   engine_.input() = saved_input_;
-  // Stays set until a frame passes with the advert gone and nothing held.
-  const Input& in = engine_.input();
-  if (!overlay_->isOpen() && in.touchCount() == 0 && !in.GetMouseButton(0)) input_taken_ = false;
 }
 
 }  // namespace heist::ads

@@ -132,7 +132,8 @@ class MobileAds {
   int next_listener_ = 1;
   std::unique_ptr<AdOverlay> overlay_;
   Input saved_input_;
-  bool input_taken_ = false;
+  bool input_taken_ = false;  // this frame, or a press held since the advert
+  bool restore_due_ = false;  // the game's input waits in saved_input_
   std::vector<int> hooks_;
 };
 
