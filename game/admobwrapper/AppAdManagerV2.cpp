@@ -98,10 +98,16 @@ void AppAdManagerV2::Update() {
 
 void AppAdManagerV2::AdmobInitStep() {
   switch (admob_init_state_) {
-    case eAdmobInitState::None: PhaseA(); break;
-    case eAdmobInitState::AdMobInitializing: break;
-    case eAdmobInitState::FinishedAdmobInitialize: PhaseB(); break;
-    case eAdmobInitState::FinishedAll: break;
+    case eAdmobInitState::None:
+      PhaseA();
+      break;
+    case eAdmobInitState::AdMobInitializing:
+      break;
+    case eAdmobInitState::FinishedAdmobInitialize:
+      PhaseB();
+      break;
+    case eAdmobInitState::FinishedAll:
+      break;
   }
 }
 
@@ -315,7 +321,8 @@ bool AppAdManagerV2::Async_RequestInterstitial(std::shared_ptr<InterstitialResul
 }
 
 bool AppAdManagerV2::Async_RequestImageInterstitial(std::shared_ptr<InterstitialResultEvents> record) {
-  return RequestInterstitialOn(appAdImageInterstitial.get(), std::move(record), &AppAdManagerV2::imageInterstitialResultEvents,
+  return RequestInterstitialOn(appAdImageInterstitial.get(), std::move(record),
+                               &AppAdManagerV2::imageInterstitialResultEvents,
                                &AppAdManagerV2::needShowImageInterstitialOnLoaded);
 }
 

@@ -121,7 +121,8 @@ class AppAdManagerV2 : public ComponentOf<AppAdManagerV2> {
                            std::shared_ptr<InterstitialResultEvents> AppAdManagerV2::*slot, bool AppAdManagerV2::*flag);
   void FirstLoads();
   bool RequestInterstitialOn(IAppAdInterstitial* wrapper, std::shared_ptr<InterstitialResultEvents> record,
-                             std::shared_ptr<InterstitialResultEvents> AppAdManagerV2::*slot, bool AppAdManagerV2::*flag);
+                             std::shared_ptr<InterstitialResultEvents> AppAdManagerV2::*slot,
+                             bool AppAdManagerV2::*flag);
   static bool CanRequest(int state);
   void MarkAppOpenPreempted();
 

@@ -26,8 +26,10 @@ void AppAdRectangleV2::Load(const std::string& unit, std::optional<PxRectanglePo
   eRectangleState s = state_;
   if (s == eRectangleState::Loading || s == eRectangleState::Dispose) return;
   adUnitId = unit;
-  if (position) adPosition = Convert(*position);
-  else if (!adPosition) adPosition = Convert(PxRectanglePosition::DefaultPosition(engine_));
+  if (position)
+    adPosition = Convert(*position);
+  else if (!adPosition)
+    adPosition = Convert(PxRectanglePosition::DefaultPosition(engine_));
   adRequestBuilderFunc = std::move(builder);
   events = ev;
   state_ = eRectangleState::Loading;

@@ -116,8 +116,10 @@ void AppAdRewardV2::ResultStep() {
   bool rewarded = isResultRewarded.exchange(false);
   Queue([this, rewarded] {
     if (!events) return;
-    if (rewarded) events->OnRewarded.Invoke();
-    else events->OnSkipped.Invoke();
+    if (rewarded)
+      events->OnRewarded.Invoke();
+    else
+      events->OnSkipped.Invoke();
   });
 }
 

@@ -25,8 +25,8 @@ AppAdSettings::ReleaseUnits& IosUnits() {
 }
 
 AdSetting Release(const AppAdSettings::ReleaseUnits& u) {
-  return AdSetting({{AD_TYPE::Reword, {u.reward}}, {AD_TYPE::Interstitial, {u.interstitial}},
-                    {AD_TYPE::Banner, {u.banner}}});
+  return AdSetting(
+      {{AD_TYPE::Reword, {u.reward}}, {AD_TYPE::Interstitial, {u.interstitial}}, {AD_TYPE::Banner, {u.banner}}});
 }
 
 AdSetting Dev(const char* reward, const char* interstitial, const char* banner, const char* app_open) {
@@ -56,22 +56,20 @@ const AdSetting& AppAdSettings::RelSetting_iOS() {
 }
 
 const AdSetting& AppAdSettings::DevSetting_And() {
-  static const AdSetting s =
-      Dev("ca-app-pub-3940256099942544/5224354917", "ca-app-pub-3940256099942544/1033173712",
-          "ca-app-pub-3940256099942544/6300978111", "ca-app-pub-3940256099942544/3419835294");
+  static const AdSetting s = Dev("ca-app-pub-3940256099942544/5224354917", "ca-app-pub-3940256099942544/1033173712",
+                                 "ca-app-pub-3940256099942544/6300978111", "ca-app-pub-3940256099942544/3419835294");
   return s;
 }
 
 const AdSetting& AppAdSettings::DevSetting_iOS() {
-  static const AdSetting s =
-      Dev("ca-app-pub-3940256099942544/1712485313", "ca-app-pub-3940256099942544/4411468910",
-          "ca-app-pub-3940256099942544/2934735716", "ca-app-pub-3940256099942544/5662855259");
+  static const AdSetting s = Dev("ca-app-pub-3940256099942544/1712485313", "ca-app-pub-3940256099942544/4411468910",
+                                 "ca-app-pub-3940256099942544/2934735716", "ca-app-pub-3940256099942544/5662855259");
   return s;
 }
 
 const AdSetting& AppAdSettings::EditorSetting() {
-  static const AdSetting s = Dev("unexpected_platform", "unexpected_platform", "unexpected_platform",
-                                 "unexpected_platform");
+  static const AdSetting s =
+      Dev("unexpected_platform", "unexpected_platform", "unexpected_platform", "unexpected_platform");
   return s;
 }
 

@@ -33,23 +33,35 @@ const FieldList& DevelopAdState::Fields() {
 
 const char* DevelopAdState::InterstitialText(eInterstitialState s) {
   switch (s) {
-    case eInterstitialState::None: return "NONE";
-    case eInterstitialState::Loading: return "LOADING";
-    case eInterstitialState::LoadError: return "LOAD_FAILED";
-    case eInterstitialState::Ready: return "LOAD_SUCCESS";
-    case eInterstitialState::Showing: return "SHOW";
-    default: return "INVALID";
+    case eInterstitialState::None:
+      return "NONE";
+    case eInterstitialState::Loading:
+      return "LOADING";
+    case eInterstitialState::LoadError:
+      return "LOAD_FAILED";
+    case eInterstitialState::Ready:
+      return "LOAD_SUCCESS";
+    case eInterstitialState::Showing:
+      return "SHOW";
+    default:
+      return "INVALID";
   }
 }
 
 const char* DevelopAdState::RewardText(eRewardState s) {
   switch (s) {
-    case eRewardState::None: return "NONE";
-    case eRewardState::Loading: return "LOADING";
-    case eRewardState::LoadError: return "LOAD_FAILED";
-    case eRewardState::Ready: return "LOAD_SUCCESS";
-    case eRewardState::Showing: return "SHOW_START";
-    default: return "INVALID";
+    case eRewardState::None:
+      return "NONE";
+    case eRewardState::Loading:
+      return "LOADING";
+    case eRewardState::LoadError:
+      return "LOAD_FAILED";
+    case eRewardState::Ready:
+      return "LOAD_SUCCESS";
+    case eRewardState::Showing:
+      return "SHOW_START";
+    default:
+      return "INVALID";
   }
 }
 

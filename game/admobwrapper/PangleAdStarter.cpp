@@ -32,8 +32,10 @@ bool PangleAdStarter::Start(const std::optional<std::string>& pangleAppId) {
     return true;
   }
   if (included && ReadyPangleConfig(*pangleAppId)) return InitializePangle();
-  if (included) Log::Error("pangleConfigの準備に失敗しました。");
-  else Log::Error("Pangleが導入されていません。");
+  if (included)
+    Log::Error("pangleConfigの準備に失敗しました。");
+  else
+    Log::Error("Pangleが導入されていません。");
   return false;
 }
 

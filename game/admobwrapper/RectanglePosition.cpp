@@ -24,8 +24,8 @@ int32_t RectanglePosition::Nearest(float v) {
   return static_cast<int32_t>(r);
 }
 
-RectanglePosition RectanglePosition::BuildFromUpCenterPos_Android(ads::AdSize adSize, float xCenterPosPx,
-                                                                  float yPosPx, float screen_width, float scale) {
+RectanglePosition RectanglePosition::BuildFromUpCenterPos_Android(ads::AdSize adSize, float xCenterPosPx, float yPosPx,
+                                                                  float screen_width, float scale) {
   float s = Positive(scale);
   float x = xCenterPosPx / s + (screen_width / s - static_cast<float>(adSize.width)) * 0.5f;
   return {Nearest(yPosPx / s), Nearest(x)};
@@ -40,8 +40,8 @@ RectanglePosition RectanglePosition::BuildFromUpCenterPos_iOS(ads::AdSize adSize
   return p;
 }
 
-RectanglePosition RectanglePosition::BuildFromUpCenterPos_Editor(ads::AdSize adSize, float xCenterPosPx,
-                                                                 float yPosPx, float scale) {
+RectanglePosition RectanglePosition::BuildFromUpCenterPos_Editor(ads::AdSize adSize, float xCenterPosPx, float yPosPx,
+                                                                 float scale) {
   float s = Positive(scale);
   return {Nearest(static_cast<float>(adSize.height) * -0.5f - yPosPx / s), Nearest(xCenterPosPx / s)};
 }
@@ -52,11 +52,14 @@ RectanglePosition RectanglePosition::BuildFromUpCenterPos(Engine& engine, ads::A
   const Input& in = engine.input();
   float w = static_cast<float>(in.screenWidth), h = static_cast<float>(in.screenHeight);
   switch (AdPlatform::Current()) {
-    case RuntimePlatform::Editor: return BuildFromUpCenterPos_Editor(adSize, xCenterPosPx, yPosPx, scale);
-    case RuntimePlatform::Android: return BuildFromUpCenterPos_Android(adSize, xCenterPosPx, yPosPx, w, scale);
+    case RuntimePlatform::Editor:
+      return BuildFromUpCenterPos_Editor(adSize, xCenterPosPx, yPosPx, scale);
+    case RuntimePlatform::Android:
+      return BuildFromUpCenterPos_Android(adSize, xCenterPosPx, yPosPx, w, scale);
     case RuntimePlatform::IPhonePlayer:
       return BuildFromUpCenterPos_iOS(adSize, xCenterPosPx, yPosPx, w, h, in.safeArea.y + in.safeArea.height, scale);
-    case RuntimePlatform::Other: break;
+    case RuntimePlatform::Other:
+      break;
   }
   Log::Error("未対応の端末です。");
   return BuildFromUpCenterPos_Editor(adSize, xCenterPosPx, yPosPx, scale);

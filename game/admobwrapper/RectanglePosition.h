@@ -23,8 +23,8 @@ struct RectanglePosition {
   // `safe_top_from_bottom`: the safe area's top edge, measured from the
   // screen's bottom.
   static RectanglePosition BuildFromUpCenterPos_iOS(ads::AdSize adSize, float xCenterPosPx, float yPosPx,
-                                                    float screen_width, float screen_height,
-                                                    float safe_top_from_bottom, float scale);
+                                                    float screen_width, float screen_height, float safe_top_from_bottom,
+                                                    float scale);
   static RectanglePosition BuildFromUpCenterPos_Editor(ads::AdSize adSize, float xCenterPosPx, float yPosPx,
                                                        float scale);
   // Nearest integer, ties to even; a non-finite or out-of-range value

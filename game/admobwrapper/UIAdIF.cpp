@@ -11,8 +11,10 @@ void UIAdIF::SetLock(bool b) {
     set_lock(b);
     return;
   }
-  if (b) ++lock_cnt_;
-  else if (lock_cnt_ > 0) --lock_cnt_;
+  if (b)
+    ++lock_cnt_;
+  else if (lock_cnt_ > 0)
+    --lock_cnt_;
 }
 
 Engine* UIAdIF::EngineForScene() { return appAdManager ? &appAdManager->engine() : engine; }

@@ -4,8 +4,8 @@
 // `flg_rewaded`; the game's continuation runs once, from the frame loop
 // (UpdateAndCheck), never inside an ad callback. A failed ad sends the
 // game to the scene "ErrorScene", as the maker's flow has it.
-#include "game/admobwrapper/AdType.h"
 #include "game/admobwrapper/AdResultEvents.h"
+#include "game/admobwrapper/AdType.h"
 
 #include <functional>
 #include <memory>

@@ -141,8 +141,10 @@ void BuildAdCheck(Engine& engine, Scene& scene) {
   AddButton(engine, ui, row++, "rewarded", [] {
     Log::Info("AdCheck: show rewarded");
     UIAdIF::ShowRewarded([] {
-      if (UIAdIF::flg_rewaded) Log::Info("AdCheck: reward granted");
-      else Log::Info("AdCheck: rewarded ad closed early, no reward");
+      if (UIAdIF::flg_rewaded)
+        Log::Info("AdCheck: reward granted");
+      else
+        Log::Info("AdCheck: rewarded ad closed early, no reward");
     });
   });
   AddButton(engine, ui, row++, "image interstitial", [manager] {
@@ -167,8 +169,10 @@ void BuildAdCheck(Engine& engine, Scene& scene) {
   AddButton(engine, ui, row++, "rectangle", [manager] {
     bool shown = manager->IsRectangleRequestedShow();
     Log::Info("AdCheck: rectangle {}", shown ? "hidden" : "shown");
-    if (shown) manager->HideRectangle();
-    else manager->ShowRectangle();
+    if (shown)
+      manager->HideRectangle();
+    else
+      manager->ShowRectangle();
   });
 
   GameObject* status = engine.CreateGameObject("Status", &ui->transform());

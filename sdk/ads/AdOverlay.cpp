@@ -19,11 +19,16 @@ namespace {
 
 glm::vec4 CardColour(AdFormat f) {
   switch (f) {
-    case AdFormat::Rewarded: return {0.18f, 0.55f, 0.30f, 1};
-    case AdFormat::Interstitial: return {0.20f, 0.40f, 0.80f, 1};
-    case AdFormat::AppOpen: return {0.50f, 0.28f, 0.70f, 1};
-    case AdFormat::Banner: return {0.90f, 0.55f, 0.10f, 1};
-    case AdFormat::Rectangle: return {0.80f, 0.25f, 0.35f, 1};
+    case AdFormat::Rewarded:
+      return {0.18f, 0.55f, 0.30f, 1};
+    case AdFormat::Interstitial:
+      return {0.20f, 0.40f, 0.80f, 1};
+    case AdFormat::AppOpen:
+      return {0.50f, 0.28f, 0.70f, 1};
+    case AdFormat::Banner:
+      return {0.90f, 0.55f, 0.10f, 1};
+    case AdFormat::Rectangle:
+      return {0.80f, 0.25f, 0.35f, 1};
   }
   return {0.5f, 0.5f, 0.5f, 1};
 }
@@ -80,8 +85,8 @@ void AdOverlay::BuildFullScreen() {
   card_->AddComponent<Image>()->cornerRadius = 24;
   AddText(Child(engine_, card_, "Title", {0, 0.62f}, {1, 0.9f})->gameObject(), "Test Ad", 120, {1, 1, 1, 1});
   info_ = AddText(Child(engine_, card_, "Info", {0.05f, 0.3f}, {0.95f, 0.6f})->gameObject(), "", 44, {1, 1, 1, 1});
-  countdown_ = AddText(Child(engine_, card_, "Countdown", {0, 0.08f}, {1, 0.28f})->gameObject(), "", 56,
-                       {1, 1, 0.8f, 1});
+  countdown_ =
+      AddText(Child(engine_, card_, "Countdown", {0, 0.08f}, {1, 0.28f})->gameObject(), "", 56, {1, 1, 0.8f, 1});
   close_button_ = Child(engine_, full_, "CloseButton", {0.66f, 0.84f}, {0.92f, 0.90f})->gameObject();
   auto* face = close_button_->AddComponent<Image>();
   face->color = {0.95f, 0.95f, 0.95f, 1};
@@ -201,17 +206,25 @@ glm::vec2 AdOverlay::stripOrigin(int id) const {
   const Strip& s = it->second;
   glm::vec2 screen = Screen();
   glm::vec2 size = stripSize(id);
-  if (!s.by_anchor) return {static_cast<float>(s.x_dp) * scale_, screen.y - static_cast<float>(s.y_dp) * scale_ - size.y};
+  if (!s.by_anchor)
+    return {static_cast<float>(s.x_dp) * scale_, screen.y - static_cast<float>(s.y_dp) * scale_ - size.y};
   float left = 0, mid = (screen.x - size.x) * 0.5f, right = screen.x - size.x;
   float top = screen.y - size.y, centre = (screen.y - size.y) * 0.5f;
   switch (s.anchor) {
-    case AdPosition::Top: return {mid, top};
-    case AdPosition::Bottom: return {mid, 0};
-    case AdPosition::TopLeft: return {left, top};
-    case AdPosition::TopRight: return {right, top};
-    case AdPosition::BottomLeft: return {left, 0};
-    case AdPosition::BottomRight: return {right, 0};
-    case AdPosition::Center: return {mid, centre};
+    case AdPosition::Top:
+      return {mid, top};
+    case AdPosition::Bottom:
+      return {mid, 0};
+    case AdPosition::TopLeft:
+      return {left, top};
+    case AdPosition::TopRight:
+      return {right, top};
+    case AdPosition::BottomLeft:
+      return {left, 0};
+    case AdPosition::BottomRight:
+      return {right, 0};
+    case AdPosition::Center:
+      return {mid, centre};
   }
   return {mid, top};
 }
@@ -241,8 +254,8 @@ void AdOverlay::Update(int64_t now) {
   if (done)
     countdown_->text = format_ == AdFormat::Rewarded ? "Reward granted" : "You may close the ad";
   else
-    countdown_->text = format_ == AdFormat::Rewarded ? fmt::format("Reward in {} s", seconds)
-                                                     : fmt::format("Close in {} s", seconds);
+    countdown_->text =
+        format_ == AdFormat::Rewarded ? fmt::format("Reward in {} s", seconds) : fmt::format("Close in {} s", seconds);
 }
 
 }  // namespace heist::ads

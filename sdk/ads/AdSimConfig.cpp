@@ -56,8 +56,8 @@ bool ReadString(const json& j, const char* key, std::string& out, std::string& e
 }
 
 bool ReadFormat(const json& j, FormatSim& f, std::string& error) {
-  static const std::set<std::string> known = {"fill_rate",    "load_latency", "fail_message", "answers", "show_failure",
-                                              "length",       "close_early",  "auto_close",   "lifetime"};
+  static const std::set<std::string> known = {"fill_rate", "load_latency", "fail_message", "answers", "show_failure",
+                                              "length",    "close_early",  "auto_close",   "lifetime"};
   if (!j.is_object()) {
     error = "must be an object";
     return false;
@@ -87,11 +87,16 @@ bool ReadFormat(const json& j, FormatSim& f, std::string& error) {
 
 const char* AdSimConfig::SectionName(AdFormat f) {
   switch (f) {
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::AppOpen: return "app_open";
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Rectangle: return "rectangle";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::AppOpen:
+      return "app_open";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Rectangle:
+      return "rectangle";
   }
   return "?";
 }

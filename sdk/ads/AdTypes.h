@@ -10,11 +10,16 @@ namespace heist::ads {
 enum class AdFormat { Rewarded, Interstitial, AppOpen, Banner, Rectangle };
 inline const char* FormatName(AdFormat f) {
   switch (f) {
-    case AdFormat::Rewarded: return "Rewarded";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::AppOpen: return "App Open";
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::Rectangle: return "Medium Rectangle";
+    case AdFormat::Rewarded:
+      return "Rewarded";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::AppOpen:
+      return "App Open";
+    case AdFormat::Banner:
+      return "Banner";
+    case AdFormat::Rectangle:
+      return "Medium Rectangle";
   }
   return "?";
 }

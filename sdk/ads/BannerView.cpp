@@ -61,9 +61,12 @@ void BannerView::Answer(bool filled, int generation) {
   if (OnBannerAdLoaded) OnBannerAdLoaded();
   if (!hidden_ && OnAdImpressionRecorded) OnAdImpressionRecorded();
   // The strip appears on the main thread, at the next run of the frame hook.
-  sdk_.Schedule(0, [alive = std::weak_ptr<Alive>(alive_), this] {
-    if (alive.lock()) Refresh();
-  }, true);
+  sdk_.Schedule(
+      0,
+      [alive = std::weak_ptr<Alive>(alive_), this] {
+        if (alive.lock()) Refresh();
+      },
+      true);
 }
 
 void BannerView::Refresh() {

@@ -66,10 +66,14 @@ bool FullScreenAd::IsLoaded() const { return status_ == Status::Loaded; }
 void FullScreenAd::Show() {
   const FormatSim& sim = sdk_.config().of(format_);
   std::string fault;
-  if (status_ != Status::Loaded) fault = "The ad is not ready to be shown.";
-  else if (sdk_.Now() - loaded_at_ > MobileAds::Ticks(sim.lifetime)) fault = "The ad has expired.";
-  else if (!sim.show_failure.empty()) fault = sim.show_failure;
-  else if (sdk_.overlay().isOpen()) fault = "Another full-screen ad is showing.";
+  if (status_ != Status::Loaded)
+    fault = "The ad is not ready to be shown.";
+  else if (sdk_.Now() - loaded_at_ > MobileAds::Ticks(sim.lifetime))
+    fault = "The ad has expired.";
+  else if (!sim.show_failure.empty())
+    fault = sim.show_failure;
+  else if (sdk_.overlay().isOpen())
+    fault = "Another full-screen ad is showing.";
   if (!fault.empty()) {
     Later(0, [fault](FullScreenAd& ad) {
       if (ad.OnAdFullScreenContentFailed) ad.OnAdFullScreenContentFailed(AdError{fault});
@@ -91,9 +95,12 @@ void FullScreenAd::Show() {
     if (ad.status_ == Status::Showing) ad.Earned();
   });
   // The simulated user's own hand on the close button.
-  if (sim.close_early) Later(length / 2, [](FullScreenAd& ad) { ad.Close(); }, true);
+  if (sim.close_early)
+    Later(
+        length / 2, [](FullScreenAd& ad) { ad.Close(); }, true);
   if (sim.auto_close >= 0)
-    Later(length + MobileAds::Ticks(sim.auto_close), [](FullScreenAd& ad) { ad.Close(); }, true);
+    Later(
+        length + MobileAds::Ticks(sim.auto_close), [](FullScreenAd& ad) { ad.Close(); }, true);
 }
 
 void FullScreenAd::Close() {

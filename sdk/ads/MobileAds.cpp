@@ -133,8 +133,10 @@ std::string MobileAds::UnitIdFault(const std::string& unit_id) {
 }
 
 void MobileAds::Pump() {
-  if (clock_mode_ == ClockMode::Frames) ++now_;
-  else now_ = static_cast<int64_t>(std::floor(engine_.time().realtimeSinceStartup * kTicksPerSecond));
+  if (clock_mode_ == ClockMode::Frames)
+    ++now_;
+  else
+    now_ = static_cast<int64_t>(std::floor(engine_.time().realtimeSinceStartup * kTicksPerSecond));
   overlay_->SetDeviceScale(DeviceScale());
   // Answers due now run in the order they were scheduled; those they
   // schedule in turn wait for a later frame.
@@ -142,9 +144,12 @@ void MobileAds::Pump() {
   std::vector<Due> later;
   std::stable_sort(timeline_.begin(), timeline_.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
   for (Due& d : timeline_) {
-    if (d.at > now_) later.push_back(std::move(d));
-    else if (d.on_main) main.push_back(std::move(d.fn));
-    else batch.push_back(std::move(d.fn));
+    if (d.at > now_)
+      later.push_back(std::move(d));
+    else if (d.on_main)
+      main.push_back(std::move(d.fn));
+    else
+      batch.push_back(std::move(d.fn));
   }
   timeline_ = std::move(later);
   for (Action& a : main)
@@ -154,8 +159,10 @@ void MobileAds::Pump() {
   const Input& in = engine_.input();
   bool pointer_down = in.touchCount() > 0 || in.GetMouseButton(0);
   // A press that closed the advert stays the advert's until it is released.
-  if (overlay_->isOpen() || (input_taken_ && pointer_down)) TakeInput();
-  else input_taken_ = false;
+  if (overlay_->isOpen() || (input_taken_ && pointer_down))
+    TakeInput();
+  else
+    input_taken_ = false;
 }
 
 void MobileAds::RunOnSdkThread(std::vector<Action>& batch) {

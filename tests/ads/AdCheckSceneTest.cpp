@@ -85,7 +85,7 @@ TEST_F(AdCheckSceneTest, ScreenshotsShowTheAdvertsAndTheBanner) {
     const char* file;
     std::string script;
     int frame;
-    int px, py;  // image pixel (first row at the top)
+    int px, py;   // image pixel (first row at the top)
     int r, g, b;  // the card's or strip's colour
   };
   const Case cases[] = {

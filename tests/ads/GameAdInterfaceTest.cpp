@@ -63,8 +63,10 @@ TEST_F(GameAdInterfaceTest, ARewardedAdClosedEarlyGrantsNothingButContinues) {
     ads::AdSimConfig c = Config();
     c.of(AdFormat::Rewarded).close_early = early;
     c.of(AdFormat::Rewarded).length = 2.0;
-    if (!manager) StartManager(c);
-    else Configure(c);
+    if (!manager)
+      StartManager(c);
+    else
+      Configure(c);
     ASSERT_TRUE(StepUntil([&] { return manager->IsLoadedReward(); }, 200));
     continued = 0;
     UIAdIF::ShowRewarded(Continue());
@@ -144,9 +146,12 @@ TEST_F(GameAdInterfaceTest, TheConsentBridgeAnswersAtOnceAndMapsItsTexts) {
     const char* text;
     ATT::ATTStatus status;
   };
-  const Case cases[] = {{"notDetermined", ATT::ATTStatus::notDetermined}, {"restricted", ATT::ATTStatus::restricted},
-                        {"denied", ATT::ATTStatus::denied},               {"authorized", ATT::ATTStatus::authorized},
-                        {"", ATT::ATTStatus::error},                      {"Authorized", ATT::ATTStatus::error}};
+  const Case cases[] = {{"notDetermined", ATT::ATTStatus::notDetermined},
+                        {"restricted", ATT::ATTStatus::restricted},
+                        {"denied", ATT::ATTStatus::denied},
+                        {"authorized", ATT::ATTStatus::authorized},
+                        {"", ATT::ATTStatus::error},
+                        {"Authorized", ATT::ATTStatus::error}};
   for (const Case& c : cases) EXPECT_EQ(ATT::StatusStrToEnumStatus(c.text), c.status) << c.text;
   int calls = 0;
   ATT::ATTStatus got = ATT::ATTStatus::error;
@@ -164,9 +169,7 @@ TEST_F(GameAdInterfaceTest, TheConsentBridgeAnswersAtOnceAndMapsItsTexts) {
 TEST_F(GameAdInterfaceTest, TheDeveloperOverlayWritesEachTextOnlyWhenItChanges) {
   GameObject* root = engine.CreateGameObject("DevelopAdState");
   auto* overlay = root->AddComponent<DevelopAdState>();
-  auto text = [&](const char* name) {
-    return engine.CreateGameObject(name, &root->transform())->AddComponent<Text>();
-  };
+  auto text = [&](const char* name) { return engine.CreateGameObject(name, &root->transform())->AddComponent<Text>(); };
   Text* ti = text("TextInterstitial");
   Text* tr = text("TextRewarded");
   GameObject* area = engine.CreateGameObject("Area", &root->transform());
@@ -208,9 +211,14 @@ TEST_F(GameAdInterfaceTest, TheOverlayNamesEveryWrapperState) {
     const char* interstitial;
     const char* rewarded;
   };
-  const Case cases[] = {{0, "NONE", "NONE"},          {1, "INVALID", "INVALID"},       {2, "LOADING", "LOADING"},
-                        {3, "LOAD_FAILED", "LOAD_FAILED"}, {4, "LOAD_SUCCESS", "LOAD_SUCCESS"}, {5, "SHOW", "SHOW_START"},
-                        {6, "INVALID", "INVALID"},    {7, "INVALID", "INVALID"}};
+  const Case cases[] = {{0, "NONE", "NONE"},
+                        {1, "INVALID", "INVALID"},
+                        {2, "LOADING", "LOADING"},
+                        {3, "LOAD_FAILED", "LOAD_FAILED"},
+                        {4, "LOAD_SUCCESS", "LOAD_SUCCESS"},
+                        {5, "SHOW", "SHOW_START"},
+                        {6, "INVALID", "INVALID"},
+                        {7, "INVALID", "INVALID"}};
   for (const Case& c : cases) {
     EXPECT_STREQ(DevelopAdState::InterstitialText(static_cast<eInterstitialState>(c.state)), c.interstitial);
     EXPECT_STREQ(DevelopAdState::RewardText(static_cast<eRewardState>(c.state)), c.rewarded);

@@ -245,9 +245,8 @@ TEST_F(ManagerTest, TheAppOpenAdStaysAwayRightAfterAnotherAd) {
         {AD_TYPE::AppOpenAd, {"ca-app-pub-3940256099942544/3419835294"}}})));
     EXPECT_FALSE(manager->Mode().has_value());
     ASSERT_TRUE(StepUntil([&] { return manager->State() == eState::Ready; }, 200));
-    ASSERT_TRUE(StepUntil([&] {
-      return manager->IsLoadedInterstitial() && manager->AppOpenAdState() == eAppOpenState::Ready;
-    }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return manager->IsLoadedInterstitial() && manager->AppOpenAdState() == eAppOpenState::Ready; }));
     manager->SetAppOpenAdShowOnForeground(true);
     EXPECT_TRUE(manager->IsAppOpenAdShowOnForeground());
     auto open_results = std::make_shared<AppOpenAdResultEvents>();

@@ -64,9 +64,8 @@ TEST_F(WrapperTest, ThreeFailedTriesEndInOneLoadFailureUntilTheNextReload) {
          iev.OnLoadFailed.AddListener([&failed](const std::string&) { ++failed; });
          EXPECT_TRUE(inter->Init());
          EXPECT_TRUE(inter->Load(kUnit, nullptr, &iev));
-         return std::make_pair(
-             std::function<bool()>([&] { return inter->State() == eInterstitialState::LoadError; }),
-             std::function<void()>([&] { EXPECT_TRUE(inter->ReLoad()); }));
+         return std::make_pair(std::function<bool()>([&] { return inter->State() == eInterstitialState::LoadError; }),
+                               std::function<void()>([&] { EXPECT_TRUE(inter->ReLoad()); }));
        }},
       {"app open", AdFormat::AppOpen,
        [&](int& failed) {
