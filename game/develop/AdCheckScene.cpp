@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/admobwrapper/AppAdAppOpen.h"
 #include "game/admobwrapper/AppAdManagerV2.h"
 #include "game/admobwrapper/DevelopAdState.h"
 #include "game/admobwrapper/UIAdIF.h"
@@ -31,6 +32,17 @@ namespace {
 // below the room a top banner takes.
 constexpr float kFirstButtonTop = 330.0f;
 constexpr float kButtonPitch = 135.0f;
+
+// The banner-family and app-open states by name, as the other formats'
+// are named on the developer overlay.
+const char* StateName(int s, bool full_screen) {
+  static const char* const banner[] = {"NONE", "INITED", "LOADING", "LOAD_FAILED", "LOAD_SUCCESS", "DISPOSE"};
+  static const char* const full[] = {"NONE",         "INITED", "LOADING",     "LOAD_FAILED",
+                                     "LOAD_SUCCESS", "SHOW",   "SHOW_FAILED", "DISPOSE"};
+  if (s < 0) return "?";
+  if (full_screen) return s < 8 ? full[s] : "?";
+  return s < 6 ? banner[s] : "?";
+}
 
 const char* BannerText(const AppAdManagerV2& m) {
   if (m.BannerState() == eBannerState::None) return "NONE";
@@ -67,7 +79,8 @@ class AdCheckDriver : public ComponentOf<AdCheckDriver> {
         static_cast<int>(manager->State()), DevelopAdState::InterstitialText(manager->InterstitialState()),
         DevelopAdState::RewardText(manager->RewardState()),
         DevelopAdState::InterstitialText(manager->ImageInterstitialState()), BannerText(*manager),
-        static_cast<int>(manager->RectangleState()), static_cast<int>(manager->AppOpenAdState()));
+        StateName(static_cast<int>(manager->RectangleState()), false),
+        StateName(static_cast<int>(manager->AppOpenAdState()), true));
     if (now == last_) return;
     if (last_.empty() || Line(now, 0) != Line(last_, 0)) Log::Info("AdCheck: {}", Line(now, 0));
     for (int i = 1; i < 7; ++i)
@@ -175,11 +188,27 @@ void BuildAdCheck(Engine& engine, Scene& scene) {
       manager->ShowRectangle();
   });
 
+  // The return to the game after more than three minutes away, which is
+  // when an app-open ad shows.
+  Engine* e = &engine;
+  AddButton(engine, ui, row++, "app open on return", [manager, e] {
+    Log::Info("AdCheck: back after three minutes away");
+    manager->SetAppOpenAdShowOnForeground(true);
+    e->SendApplicationFocus(false);
+    if (auto* open = dynamic_cast<AppAdAppOpen*>(manager->appAdAppOpenAd.get())) {
+      open->_applicationLeaveTime -= static_cast<double>(open->BackgroundNeedTime) + 1.0;
+      // The rectangle's load counts as another ad's content too.
+      if (open->_onShowedOtherAd)
+        Log::Info("AdCheck: another ad took the screen since the last return: no app-open ad");
+    }
+    e->SendApplicationFocus(true);
+  });
+
   GameObject* status = engine.CreateGameObject("Status", &ui->transform());
   auto* srt = status->AddComponent<RectTransform>();
   srt->anchorMin = srt->anchorMax = {0.5f, 0.0f};
-  srt->sizeDelta = {1000, 420};
-  srt->SetAnchoredPosition({0, 420});
+  srt->sizeDelta = {1000, 380};
+  srt->SetAnchoredPosition({0, 300});
   auto* st = status->AddComponent<Text>();
   st->fontSize = 40;
   st->color = {0.85f, 0.85f, 0.9f, 1};
