@@ -239,7 +239,8 @@ void AdOverlay::LayoutStrip(Strip& s) {
   rt->sizeDelta = size;
   rt->SetAnchoredPosition(origin);
   auto* label = rt->transform()->GetChild(0)->gameObject().GetComponent<Text>();
-  label->fontSize = std::max(8.0f, size.y * 0.28f);
+  // Two lines that fit a 320 x 50 strip and stay readable on the rectangle.
+  label->fontSize = std::max(8.0f, std::min(size.y * 0.28f, size.x * 0.05f));
 }
 
 void AdOverlay::Update(int64_t now) {
