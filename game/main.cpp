@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   long frames = -1;
   float dt = 1.0f / 60.0f;
   std::string screen = "1080x1920", window = "540x960", data_dir, log_file, lang, input_file, record_file,
-              scene, stage, screenshot, remote_host, assets;
+              scene, stage, screenshot, remote_host, assets, ads_file;
   long screenshot_frame = 1;
   app.add_flag("--headless", headless, "Run without window or audio device");
   app.add_option("--frames", frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot-frame", screenshot_frame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   app.add_option("--remote-host", remote_host, "Base URL of the remote file host");
   app.add_option("--assets", assets, "Packaged asset root");
+  app.add_option("--ads", ads_file, "Ad network simulation (JSON) for the ads SDK stand-in");
   app.add_flag("--state-hash", state_hash, "Log a hash of the scene trees after the last frame");
   app.set_version_flag("--version", kVersion);
 
@@ -131,6 +132,9 @@ int main(int argc, char** argv) {
       application.SetSystemLanguage(lang == "ja" ? heist::SystemLanguage::Japanese : heist::SystemLanguage::English);
     if (!stage.empty()) application.SetLaunchOption("stage", stage);
     if (!remote_host.empty()) application.SetLaunchOption("remote-host", remote_host);
+    if (!ads_file.empty()) application.SetLaunchOption("ads", ads_file);
+    // The ads stand-in counts its latencies in frames when headless.
+    if (headless) application.SetLaunchOption("headless", "1");
 
     std::string first = FirstScene(engine.scenes(), scene);
     if (!scene.empty() && !engine.scenes().Exists(scene)) {

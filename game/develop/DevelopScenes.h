@@ -11,5 +11,6 @@ void RegisterPlayCheckScene();
 void RegisterGimmickCheckScene();
 void RegisterSoundCheckScene();
 void RegisterEffectCheckScene();
+void RegisterAdCheckScene();
 
 }  // namespace heist

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/admobwrapper/AdMobComponents.h"
 #include "game/app/AppComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/chara/CharaComponents.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   RegisterSoundComponents();
   RegisterCameraComponents();
   RegisterEffectComponents();
+  RegisterAdMobComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
@@ -31,6 +33,7 @@ void RegisterGameComponents() {
   RegisterGimmickCheckScene();
   RegisterSoundCheckScene();
   RegisterEffectCheckScene();
+  RegisterAdCheckScene();
 }
 
 void RegisterAllComponents() {

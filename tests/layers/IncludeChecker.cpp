@@ -193,7 +193,7 @@ const std::map<std::string, std::set<std::string>>& IncludeChecker::AllowedEdges
         {"engine/platform/headless", {"engine/core", "engine/platform"}},
         {"engine/platform/sdl",
          {"engine/core", "engine/platform", "engine/render", "engine/ui", "engine/audio", "engine/audio/sdl_mixer"}},
-        {"sdk", {"engine/core"}},
+        {"sdk", {"engine/core", "engine/ui"}},
         {"game/perf", {"engine/core"}},
         {"game/collision", {"engine/core", "engine/physics", "game/perf"}},
     };
