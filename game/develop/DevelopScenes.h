@@ -10,5 +10,6 @@ void RegisterCharCheckScene();
 void RegisterPlayCheckScene();
 void RegisterGimmickCheckScene();
 void RegisterSoundCheckScene();
+void RegisterUICheckScene();
 
 }  // namespace heist

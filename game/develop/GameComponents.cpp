@@ -10,6 +10,7 @@
 #include "game/develop/DevelopScenes.h"
 #include "game/map/MapComponents.h"
 #include "game/sound/SoundComponents.h"
+#include "game/ui/UiComponents.h"
 
 #include <mutex>
 
@@ -20,12 +21,14 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCharaComponents();
   RegisterSoundComponents();
+  RegisterGameUiComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
   RegisterPlayCheckScene();
   RegisterGimmickCheckScene();
   RegisterSoundCheckScene();
+  RegisterUICheckScene();
 }
 
 void RegisterAllComponents() {
