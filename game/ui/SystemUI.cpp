@@ -7,6 +7,7 @@
 #include "game/app/KUpdater.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace heist {
 
@@ -79,6 +80,7 @@ void SystemUI::OpenPopup() {
   pre_time_scale = engine().time().timeScale;
   engine().time().timeScale = 0.0f;
   KUpdater::SetSysLock(true);
+  froze_ = true;
   PushCallback(this, [this] { ClosePopup(); });
   popup_back->SetActive(true);
 }
@@ -86,6 +88,13 @@ void SystemUI::OpenPopup() {
 void SystemUI::ClosePopup() {
   if (popup_back) popup_back->SetActive(false);
   PushCallback(this, [this] { OpenPopup(); });
+  Unfreeze();
+}
+
+void SystemUI::Unfreeze() {
+  // Only what OpenPopup froze is given back: a popup shown some other way
+  // must not set the game's time scale to a value saved long ago.
+  if (!std::exchange(froze_, false)) return;
   KUpdater::SetSysLock(false);
   engine().time().timeScale = pre_time_scale;
 }
@@ -106,10 +115,7 @@ void SystemUI::OnDestroy() {
   // The stack outlives scenes; handlers of a screen that is gone would call
   // into freed memory, and a popup closed by destruction must not leave the
   // game frozen.
-  if (IsPopupOpned()) {
-    KUpdater::SetSysLock(false);
-    engine().time().timeScale = pre_time_scale;
-  }
+  Unfreeze();
   auto& stack = callback_stack();
   stack.erase(std::remove_if(stack.begin(), stack.end(), [this](const Entry& e) { return e.owner == this; }),
               stack.end());

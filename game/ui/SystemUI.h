@@ -54,6 +54,8 @@ class SystemUI : public ComponentOf<SystemUI, SimpleUIBase> {
     Handler fn;
   };
   static std::vector<Entry>& callback_stack();
+  void Unfreeze();
+  bool froze_ = false;  // this screen's OpenPopup holds the time scale and the step lock
   static void PushCallback(const SystemUI* owner, Handler callback);
 };
 

@@ -121,5 +121,14 @@ TEST_F(SystemUITest, DestroyedScreenLeavesNoHandlerAndNoFrozenGame) {
   PressBack();  // no screen, no handler: nothing to call into
 }
 
+TEST_F(SystemUITest, PopupShownWithoutTheKeyFreezesNothingAndRestoresNothing) {
+  sys->popup_back->SetActive(true);  // shown by something else, not by the back key
+  engine.time().timeScale = 0.25f;
+  engine.Destroy(sys->gameObject());
+  Step();
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 0.25f);
+  EXPECT_FALSE(KUpdater::IsSysLock());
+}
+
 }  // namespace
 }  // namespace heist::test
