@@ -125,12 +125,12 @@ class UICheckScene : public ComponentOf<UICheckScene> {
 
   void FillScreens() {
     screens_ = {
-        {"start", [this] { Hud(); front_->TitleLogo(); front_->TapStart(); front_->OpenNUVCollecting(); }},
+        {"start", [this] { Hud(false); front_->TitleLogo(); front_->TapStart(); front_->OpenNUVCollecting(); }},
         {"startscreen", [this] { Part("StartScreen"); }},
-        {"tutorial1", [this] { Hud(); front_->Tutorial01(nullptr); }},
-        {"tutorial2", [this] { Hud(); front_->Tutorial02(nullptr); }},
+        {"tutorial1", [this] { Hud(false); front_->Tutorial01(nullptr); }},
+        {"tutorial2", [this] { Hud(false); front_->Tutorial02(nullptr); }},
         {"title", [this] { front_->TitleLogo(); }},
-        {"tapstart", [this] { Hud(); front_->TapStart(); }},
+        {"tapstart", [this] { Hud(false); front_->TapStart(); }},
         {"hud", [this] { Hud(); front_ui_->SetReset(true, nullptr); front_ui_->OnGetKeyIcon(); }},
         {"hud-key-used", [this] { Hud(); front_ui_->OnGetKeyIcon(); front_ui_->OnUseKeyIcon(); }},
         {"clear", [this] {
@@ -154,9 +154,11 @@ class UICheckScene : public ComponentOf<UICheckScene> {
     return out;
   }
 
-  void Hud() {
+  // The HUD as play shows it; its input area is off during the stage's
+  // introduction and the tutorials.
+  void Hud(bool input = true) {
     front_ui_->VisibleHUD(true);
-    front_ui_->VisibleHUDInput(true);
+    front_ui_->VisibleHUDInput(input);
     front_ui_->VisibleStage(true);
     front_ui_->InitKeyIcon();
   }
