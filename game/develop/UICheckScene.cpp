@@ -125,27 +125,77 @@ class UICheckScene : public ComponentOf<UICheckScene> {
 
   void FillScreens() {
     screens_ = {
-        {"start", [this] { Hud(false); front_->TitleLogo(); front_->TapStart(); front_->OpenNUVCollecting(); }},
+        {"start",
+         [this] {
+           Hud(false);
+           front_->TitleLogo();
+           front_->TapStart();
+           front_->OpenNUVCollecting();
+         }},
         {"startscreen", [this] { Part("StartScreen"); }},
-        {"tutorial1", [this] { Hud(false); front_->Tutorial01(nullptr); }},
-        {"tutorial2", [this] { Hud(false); front_->Tutorial02(nullptr); }},
+        {"tutorial1",
+         [this] {
+           Hud(false);
+           front_->Tutorial01(nullptr);
+         }},
+        {"tutorial2",
+         [this] {
+           Hud(false);
+           front_->Tutorial02(nullptr);
+         }},
         {"title", [this] { front_->TitleLogo(); }},
-        {"tapstart", [this] { Hud(false); front_->TapStart(); }},
-        {"hud", [this] { Hud(); front_ui_->SetReset(true, nullptr); front_ui_->OnGetKeyIcon(); }},
-        {"hud-key-used", [this] { Hud(); front_ui_->OnGetKeyIcon(); front_ui_->OnUseKeyIcon(); }},
-        {"clear", [this] {
+        {"tapstart",
+         [this] {
+           Hud(false);
+           front_->TapStart();
+         }},
+        {"hud",
+         [this] {
+           Hud();
+           front_ui_->SetReset(true, nullptr);
+           front_ui_->OnGetKeyIcon();
+         }},
+        {"hud-key-used",
+         [this] {
+           Hud();
+           front_ui_->OnGetKeyIcon();
+           front_ui_->OnUseKeyIcon();
+         }},
+        {"clear",
+         [this] {
            front_->CompleteStage();
            front_->complete_stage_cnt = 1;  // the buttons at once, not 155 frames later
          }},
         {"failed", [this] { front_->FailStage(true); }},
-        {"home", [this] { if (home_layer_) home_layer_->SetActive(true); }},
-        {"reset", [this] { Hud(); popup_->ResetPopup(true, [this](int n) { Log::Info("UICheck: reset popup {}", n); popup_->CloseAll(); }); }},
-        {"exit", [this] { Hud(); system_->OpenPopup(); }},
-        {"dead", [this] { if (dead_) dead_->SetActive(true); }},
+        {"home",
+         [this] {
+           if (home_layer_) home_layer_->SetActive(true);
+         }},
+        {"reset",
+         [this] {
+           Hud();
+           popup_->ResetPopup(true, [this](int n) {
+             Log::Info("UICheck: reset popup {}", n);
+             popup_->CloseAll();
+           });
+         }},
+        {"exit",
+         [this] {
+           Hud();
+           system_->OpenPopup();
+         }},
+        {"dead",
+         [this] {
+           if (dead_) dead_->SetActive(true);
+         }},
         {"cover", [this] { front_->SetViewStage(false); }},
         {"error", [this] { engine().scenes().LoadScene("ErrorScene"); }},
     };
-    if (home_) home_->ReturnCallBack = [this] { Log::Info("UICheck: home closed by a tap"); Show(index_); };
+    if (home_)
+      home_->ReturnCallBack = [this] {
+        Log::Info("UICheck: home closed by a tap");
+        Show(index_);
+      };
   }
 
   std::string Names() const {

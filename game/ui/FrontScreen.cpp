@@ -23,7 +23,8 @@ constexpr std::string_view kBannerItemPrefix = "BannerItem";
 void FrontScreen::Init() {
   Setup(kDepth);
   canvas_ = NodeChecker::FindByName(transform(), 1, "Canvas");
-  if (!canvas_) Log::Error("FrontScreen: no child \"Canvas\" under '{}'; the overlays cannot be shown", gameObject()->name());
+  if (!canvas_)
+    Log::Error("FrontScreen: no child \"Canvas\" under '{}'; the overlays cannot be shown", gameObject()->name());
   BindButtons();
 }
 

@@ -42,7 +42,8 @@ void FrontUI::Init() {
 }
 
 void FrontUI::Step() {
-  if (auto* config = engine().FindComponent<GameStageConfig>("App")) SetTextString("Text_StageIndex", config->GetDispName());
+  if (auto* config = engine().FindComponent<GameStageConfig>("App"))
+    SetTextString("Text_StageIndex", config->GetDispName());
 }
 
 void FrontUI::VisibleHUD(bool b) { SetActive(hud, b); }

@@ -21,8 +21,8 @@ SafeArea SimpeSafeArea::GetSafeArea(const Input& input) {
 void SimpeSafeArea::Update() {
   const Input& input = engine().input();
   const SafeArea r = GetSafeArea(input);
-  const bool same_area = r.x == pre_area_.x && r.y == pre_area_.y && r.width == pre_area_.width &&
-                         r.height == pre_area_.height;
+  const bool same_area =
+      r.x == pre_area_.x && r.y == pre_area_.y && r.width == pre_area_.width && r.height == pre_area_.height;
   if (input.screenWidth == pre_w && input.screenHeight == pre_h && same_area) return;
   auto* rt = GetComponent<RectTransform>();
   if (!rt || input.screenWidth <= 0 || input.screenHeight <= 0) return;

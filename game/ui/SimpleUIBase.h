@@ -44,7 +44,7 @@ class SimpleUIBase : public Component {
   virtual void Init() {}
   virtual void Step() {}
   virtual bool IsLock() { return b_lock; }
-  virtual void OnClickScreen(const std::vector<std::string>& hit_list) {}
+  virtual void OnClickScreen(const std::vector<std::string>& /*hit_list*/) {}
 
   void Setup(int max_depth);
   bool AddButtonCallback(const std::string& btn_name, Callback callback);

@@ -7,9 +7,7 @@
 
 namespace heist {
 
-std::string_view UILang::HiddenSuffix(SystemLanguage lang) {
-  return lang == SystemLanguage::Japanese ? "-EN" : "-JP";
-}
+std::string_view UILang::HiddenSuffix(SystemLanguage lang) { return lang == SystemLanguage::Japanese ? "-EN" : "-JP"; }
 
 void UILang::Apply(Transform* root, SystemLanguage lang) {
   const std::string_view suffix = HiddenSuffix(lang);

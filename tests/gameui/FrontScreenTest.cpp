@@ -154,10 +154,8 @@ TEST_F(FrontScreenTest, ResultButtonsCallTheApplicationAndClose) {
     std::string call;
   };
   const std::vector<Case> cases = {
-      {"CommonButton_TryAgain", "RestartStage"},
-      {"CommonButton_NextMissionNoAD", "NextStage"},
-      {"Button_TryAgain", "RestartStage"},
-      {"Button_PlayAgain", "RestartStage"},
+      {"CommonButton_TryAgain", "RestartStage"}, {"CommonButton_NextMissionNoAD", "NextStage"},
+      {"Button_TryAgain", "RestartStage"},       {"Button_PlayAgain", "RestartStage"},
       {"Button_NextMission", "NextStage"},
   };
   for (const Case& c : cases) {

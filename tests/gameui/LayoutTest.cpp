@@ -49,7 +49,9 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
     return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
            inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
   }
-  static std::string Str(const UiRect& r) { return fmt::format("({}, {})-({}, {})", r.min.x, r.min.y, r.max.x, r.max.y); }
+  static std::string Str(const UiRect& r) {
+    return fmt::format("({}, {})-({}, {})", r.min.x, r.min.y, r.max.x, r.max.y);
+  }
 
   // Shows every part of a screen (overlays, hidden buttons) in this
   // device's language, lets the areas settle, and checks where things land.
@@ -57,7 +59,8 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
     const std::string_view hidden = UILang::HiddenSuffix(engine.application().systemLanguage());
     NodeChecker::run(&root->transform(), -1, [&](Transform* t, Transform*, int) {
       const std::string& n = t->gameObject().name();
-      const bool other_lang = n.size() >= hidden.size() && n.compare(n.size() - hidden.size(), hidden.size(), hidden) == 0;
+      const bool other_lang =
+          n.size() >= hidden.size() && n.compare(n.size() - hidden.size(), hidden.size(), hidden) == 0;
       t->gameObject().SetActive(!other_lang);
       return true;
     });

@@ -38,9 +38,9 @@ class ScreenshotTest : public ::testing::TestWithParam<Shot> {
     const std::string file = OutDir() + "/" + s.screen + (s.h * 9 > s.w * 16 ? "_921" : "") + "_" + lang + ".png";
     fs::remove(file);
     // 60 frames: entry animations have ended.
-    RunResult r = Heist("--headless --scene UICheck --ui-screen " + std::string(s.screen) + " --lang " + lang +
-                        " --screen " + size + " --frames 60 --screenshot-frame 60 --screenshot " + file +
-                        " --data-dir " + OutDir() + "/data");
+    RunResult r =
+        Heist("--headless --scene UICheck --ui-screen " + std::string(s.screen) + " --lang " + lang + " --screen " +
+              size + " --frames 60 --screenshot-frame 60 --screenshot " + file + " --data-dir " + OutDir() + "/data");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("UICheck: no screen named"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("E ["), std::string::npos) << "no error while showing it:\n" << r.output;
@@ -61,7 +61,8 @@ TEST_P(ScreenshotTest, BothLanguagesAreDrawnAndDiffer) {
   size_t differ = 0;
   std::set<uint32_t> colours;
   for (size_t i = 0; i + 3 < ja->pixels.size(); i += 4) {
-    if (ja->pixels[i] != en->pixels[i] || ja->pixels[i + 1] != en->pixels[i + 1] || ja->pixels[i + 2] != en->pixels[i + 2])
+    if (ja->pixels[i] != en->pixels[i] || ja->pixels[i + 1] != en->pixels[i + 1] ||
+        ja->pixels[i + 2] != en->pixels[i + 2])
       ++differ;
     if (colours.size() < 64)
       colours.insert(uint32_t{ja->pixels[i]} << 16 | uint32_t{ja->pixels[i + 1]} << 8 | ja->pixels[i + 2]);

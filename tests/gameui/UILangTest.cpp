@@ -26,7 +26,8 @@ TEST_F(UILangTest, HidesOnlyTheOtherLanguage) {
     GameObject* group = engine.CreateGameObject("Group", &root->transform());
     std::vector<GameObject*> objs;
     // At depth 3, to show the walk has no depth limit.
-    GameObject* deep = engine.CreateGameObject("Deeper", &engine.CreateGameObject("Deep", &group->transform())->transform());
+    GameObject* deep =
+        engine.CreateGameObject("Deeper", &engine.CreateGameObject("Deep", &group->transform())->transform());
     for (const Case& c : cases) objs.push_back(engine.CreateGameObject(c.name, &deep->transform()));
     root->AddComponent<UILang>();
     for (size_t i = 0; i < cases.size(); ++i) {
