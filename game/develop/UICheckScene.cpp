@@ -130,6 +130,9 @@ class UICheckScene : public ComponentOf<UICheckScene> {
            Hud(false);
            front_->TitleLogo();
            front_->TapStart();
+           // As start-up leaves the link panel with every link switched on.
+           front_->SetVisibleLine(true);
+           front_->SetVisibleShare(true);
            front_->OpenNUVCollecting();
          }},
         {"startscreen", [this] { Part("StartScreen"); }},
