@@ -41,8 +41,9 @@ void FrontScreen::BindButtons() {
     // The continuation may run at once (no ad to show): the buttons are
     // closed first so that it can bring them back.
     CloseCommonButtonAll();
-    kit.ShowRewarded([this, &kit] {
-      if (kit.flg_rewaded()) {
+    kit.ShowRewarded([this] {
+      // Asked again: the ad layer may have been replaced while its ad ran.
+      if (ScreenKitLink::Of(engine()).flg_rewaded()) {
         Next("CommonButton_NextMission");
         return;
       }
@@ -54,8 +55,9 @@ void FrontScreen::BindButtons() {
   AddButtonCallback("CommonButton_SkipMission", [this] {
     ScreenKitLink& kit = ScreenKitLink::Of(engine());
     CloseCommonButtonAll();
-    kit.ShowRewarded([this, &kit] {
-      if (kit.flg_rewaded()) {
+    kit.ShowRewarded([this] {
+      // Asked again: the ad layer may have been replaced while its ad ran.
+      if (ScreenKitLink::Of(engine()).flg_rewaded()) {
         Next("CommonButton_SkipMission");
         return;
       }
