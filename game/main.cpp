@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   long frames = -1;
   float dt = 1.0f / 60.0f;
   std::string screen = "1080x1920", window = "540x960", data_dir, log_file, lang, input_file, record_file,
-              scene, stage, screenshot, remote_host, assets, ads_file;
+              scene, stage, screenshot, remote_host, assets, ads_file, ui_screen;
   long screenshot_frame = 1;
   app.add_flag("--headless", headless, "Run without window or audio device");
   app.add_option("--frames", frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   app.add_option("--record", record_file, "Write this session's input to FILE");
   app.add_option("--scene", scene, "First scene to load");
   app.add_option("--stage", stage, "Stage id to build or play");
+  app.add_option("--ui-screen", ui_screen, "Screen the UICheck scene opens");
   app.add_option("--screenshot", screenshot, "Write a PNG of one frame to FILE");
   app.add_option("--screenshot-frame", screenshot_frame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   app.add_option("--remote-host", remote_host, "Base URL of the remote file host");
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     if (!lang.empty())
       application.SetSystemLanguage(lang == "ja" ? heist::SystemLanguage::Japanese : heist::SystemLanguage::English);
     if (!stage.empty()) application.SetLaunchOption("stage", stage);
+    if (!ui_screen.empty()) application.SetLaunchOption("ui-screen", ui_screen);
     if (!remote_host.empty()) application.SetLaunchOption("remote-host", remote_host);
     if (!ads_file.empty()) application.SetLaunchOption("ads", ads_file);
     // The ads stand-in counts its latencies in frames when headless.

@@ -12,5 +12,6 @@ void RegisterGimmickCheckScene();
 void RegisterSoundCheckScene();
 void RegisterEffectCheckScene();
 void RegisterAdCheckScene();
+void RegisterUICheckScene();
 
 }  // namespace heist

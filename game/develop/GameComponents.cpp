@@ -13,6 +13,7 @@
 #include "game/effect/EffectComponents.h"
 #include "game/map/MapComponents.h"
 #include "game/sound/SoundComponents.h"
+#include "game/ui/UiComponents.h"
 
 #include <mutex>
 
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   RegisterCameraComponents();
   RegisterEffectComponents();
   RegisterAdMobComponents();
+  RegisterGameUiComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
@@ -34,6 +36,7 @@ void RegisterGameComponents() {
   RegisterSoundCheckScene();
   RegisterEffectCheckScene();
   RegisterAdCheckScene();
+  RegisterUICheckScene();
 }
 
 void RegisterAllComponents() {
