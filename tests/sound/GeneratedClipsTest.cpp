@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace heist::test {
@@ -115,6 +116,48 @@ TEST(GeneratedClipsTest, TheMusicLoopJoinsItsStartWithoutAStep) {
     double slope_end = d.Sample(n - 1, c) - d.Sample(n - 2, c), slope_start = d.Sample(1, c) - d.Sample(0, c);
     EXPECT_LE(std::fabs(jump), 2 * typical) << "step across the loop point";
     EXPECT_LE(std::fabs(slope_start - slope_end), 2 * typical) << "kink across the loop point";
+  }
+}
+
+// RMS of each 10 ms window of the first channel.
+std::vector<double> Loudness(const Decoded& d) {
+  const size_t window = static_cast<size_t>(d.rate) / 100;
+  std::vector<double> out;
+  for (size_t at = 0; at + window <= d.frames(); at += window) {
+    double sum = 0.0;
+    for (size_t i = at; i < at + window; ++i) sum += d.Sample(i, 0) * d.Sample(i, 0);
+    out.push_back(std::sqrt(sum / static_cast<double>(window)));
+  }
+  return out;
+}
+
+// The warning is heard as two pulses: two runs of sound, each holding its
+// level. Detuned voices that beat against each other split a pulse into
+// blips.
+TEST(GeneratedClipsTest, TheWarningIsTwoSteadyPulses) {
+  Decoded d;
+  std::string error;
+  ASSERT_TRUE(Decode(File("warning"), d, error)) << error;
+  const std::vector<double> loud = Loudness(d);
+  const double peak = *std::max_element(loud.begin(), loud.end());
+  std::vector<std::pair<size_t, size_t>> runs;  // [first, last] windows above a tenth of the peak
+  for (size_t i = 0; i < loud.size(); ++i) {
+    if (loud[i] < 0.1 * peak) continue;
+    if (runs.empty() || runs.back().second + 1 != i)
+      runs.emplace_back(i, i);
+    else
+      runs.back().second = i;
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  for (const auto& [first, last] : runs) {
+    SCOPED_TRACE("pulse from " + std::to_string(first * 10) + " ms");
+    ASSERT_GT(last, first + 4);
+    // The body, without the ramps at its ends.
+    auto lo = std::min_element(loud.begin() + static_cast<std::ptrdiff_t>(first + 2),
+                               loud.begin() + static_cast<std::ptrdiff_t>(last - 1));
+    auto hi = std::max_element(loud.begin() + static_cast<std::ptrdiff_t>(first + 2),
+                               loud.begin() + static_cast<std::ptrdiff_t>(last - 1));
+    EXPECT_GE(*lo, 0.5 * *hi) << "the pulse dips at " << (lo - loud.begin()) * 10 << " ms";
   }
 }
 
