@@ -3,8 +3,15 @@
 // music loop joining its start without a step.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/sdl_mixer/SdlMixerBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefabLoader.h"
 #include "game/sound/SoundAssets.h"
+#include "game/sound/SoundBGM.h"
+#include "game/sound/SoundFootSE.h"
+#include "game/sound/SoundSE.h"
 
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
@@ -159,6 +166,38 @@ TEST(GeneratedClipsTest, TheWarningIsTwoSteadyPulses) {
                                loud.begin() + static_cast<std::ptrdiff_t>(last - 1));
     EXPECT_GE(*lo, 0.5 * *hi) << "the pulse dips at " << (lo - loud.begin()) * 10 << " ms";
   }
+}
+
+double Peak(const std::string& name) {
+  Decoded d;
+  std::string error;
+  if (!Decode(File(name), d, error)) ADD_FAILURE() << error;
+  int peak = 0;
+  for (int16_t s : d.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak / 32767.0;
+}
+
+// The mixer adds the voices and clips their sum: any effect of the shipped
+// table at its volume, over the music at full volume, stays below full scale.
+TEST(GeneratedClipsTest, EveryEffectAtItsTableVolumeOverTheMusicStaysBelowFullScale) {
+  Engine engine;
+  auto prefab = PrefabLoader::LoadFile(engine, engine.application().assetRoot() + "/sound/sound_manager.prefab.json");
+  ASSERT_TRUE(prefab);
+  GameObject* sound = engine.Instantiate(*prefab);
+  auto* bgm = sound->GetComponent<SoundBGM>();
+  ASSERT_TRUE(bgm);
+  const double music = Peak(bgm->bgm_name) * bgm->max_bgm_vol;
+  int checked = 0;
+  for (const SoundSEBase* table : {static_cast<SoundSEBase*>(sound->GetComponent<SoundSE>()),
+                                   static_cast<SoundSEBase*>(sound->GetComponent<SoundFootSE>())}) {
+    ASSERT_TRUE(table);
+    for (const auto& entry : table->se_list) {
+      if (!entry) continue;
+      EXPECT_LT(Peak(entry->clip_name) * entry->vol + music, 1.0) << entry->name;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 10);
 }
 
 // The window build plays through the mixer, which decodes Ogg itself: every
