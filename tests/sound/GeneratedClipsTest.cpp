@@ -3,8 +3,15 @@
 // music loop joining its start without a step.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/sdl_mixer/SdlMixerBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefabLoader.h"
 #include "game/sound/SoundAssets.h"
+#include "game/sound/SoundBGM.h"
+#include "game/sound/SoundFootSE.h"
+#include "game/sound/SoundSE.h"
 
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
@@ -14,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace heist::test {
@@ -116,6 +124,80 @@ TEST(GeneratedClipsTest, TheMusicLoopJoinsItsStartWithoutAStep) {
     EXPECT_LE(std::fabs(jump), 2 * typical) << "step across the loop point";
     EXPECT_LE(std::fabs(slope_start - slope_end), 2 * typical) << "kink across the loop point";
   }
+}
+
+// RMS of each 10 ms window of the first channel.
+std::vector<double> Loudness(const Decoded& d) {
+  const size_t window = static_cast<size_t>(d.rate) / 100;
+  std::vector<double> out;
+  for (size_t at = 0; at + window <= d.frames(); at += window) {
+    double sum = 0.0;
+    for (size_t i = at; i < at + window; ++i) sum += d.Sample(i, 0) * d.Sample(i, 0);
+    out.push_back(std::sqrt(sum / static_cast<double>(window)));
+  }
+  return out;
+}
+
+// The warning is heard as two pulses: two runs of sound, each holding its
+// level. Detuned voices that beat against each other split a pulse into
+// blips.
+TEST(GeneratedClipsTest, TheWarningIsTwoSteadyPulses) {
+  Decoded d;
+  std::string error;
+  ASSERT_TRUE(Decode(File("warning"), d, error)) << error;
+  const std::vector<double> loud = Loudness(d);
+  const double peak = *std::max_element(loud.begin(), loud.end());
+  std::vector<std::pair<size_t, size_t>> runs;  // [first, last] windows above a tenth of the peak
+  for (size_t i = 0; i < loud.size(); ++i) {
+    if (loud[i] < 0.1 * peak) continue;
+    if (runs.empty() || runs.back().second + 1 != i)
+      runs.emplace_back(i, i);
+    else
+      runs.back().second = i;
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  for (const auto& [first, last] : runs) {
+    SCOPED_TRACE("pulse from " + std::to_string(first * 10) + " ms");
+    ASSERT_GT(last, first + 4);
+    // The body, without the ramps at its ends.
+    auto lo = std::min_element(loud.begin() + static_cast<std::ptrdiff_t>(first + 2),
+                               loud.begin() + static_cast<std::ptrdiff_t>(last - 1));
+    auto hi = std::max_element(loud.begin() + static_cast<std::ptrdiff_t>(first + 2),
+                               loud.begin() + static_cast<std::ptrdiff_t>(last - 1));
+    EXPECT_GE(*lo, 0.5 * *hi) << "the pulse dips at " << (lo - loud.begin()) * 10 << " ms";
+  }
+}
+
+double Peak(const std::string& name) {
+  Decoded d;
+  std::string error;
+  if (!Decode(File(name), d, error)) ADD_FAILURE() << error;
+  int peak = 0;
+  for (int16_t s : d.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak / 32767.0;
+}
+
+// The mixer adds the voices and clips their sum: any effect of the shipped
+// table at its volume, over the music at full volume, stays below full scale.
+TEST(GeneratedClipsTest, EveryEffectAtItsTableVolumeOverTheMusicStaysBelowFullScale) {
+  Engine engine;
+  auto prefab = PrefabLoader::LoadFile(engine, engine.application().assetRoot() + "/sound/sound_manager.prefab.json");
+  ASSERT_TRUE(prefab);
+  GameObject* sound = engine.Instantiate(*prefab);
+  auto* bgm = sound->GetComponent<SoundBGM>();
+  ASSERT_TRUE(bgm);
+  const double music = Peak(bgm->bgm_name) * bgm->max_bgm_vol;
+  int checked = 0;
+  for (const SoundSEBase* table : {static_cast<SoundSEBase*>(sound->GetComponent<SoundSE>()),
+                                   static_cast<SoundSEBase*>(sound->GetComponent<SoundFootSE>())}) {
+    ASSERT_TRUE(table);
+    for (const auto& entry : table->se_list) {
+      if (!entry) continue;
+      EXPECT_LT(Peak(entry->clip_name) * entry->vol + music, 1.0) << entry->name;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 10);
 }
 
 // The window build plays through the mixer, which decodes Ogg itself: every

@@ -132,17 +132,20 @@ Buffer ItemGet() {
   return b;
 }
 
-// A warning: two pulses of a low, slightly detuned buzz.
+// A warning: two pulses of a low, slightly detuned buzz. Two equal squares
+// half a cycle apart cancel to silence, so the voices start together in
+// each pulse and are detuned by only 1 Hz: they drift a third of a cycle
+// over a pulse, which thickens the buzz without beating it into blips.
 Buffer Warning() {
   Buffer b(Frames(0.8));
   for (size_t i = 0; i < b.size(); ++i) {
     double t = static_cast<double>(i) / kRate;
-    double gate = 0.0;
+    double gate = 0.0, u_in_pulse = 0.0;
     for (double start : {0.0, 0.4}) {
       double u = t - start;
-      if (u >= 0.0 && u < 0.3) gate = std::min({1.0, u / 0.01, (0.3 - u) / 0.01});
+      if (u >= 0.0 && u < 0.3) gate = std::min({1.0, u / 0.01, (0.3 - u) / 0.01}), u_in_pulse = u;
     }
-    double buzz = BandLimitedSquare(180.0 * t, 180.0) + BandLimitedSquare(183.0 * t, 183.0);
+    double buzz = BandLimitedSquare(180.0 * u_in_pulse, 180.0) + BandLimitedSquare(181.0 * u_in_pulse, 181.0);
     b[i] = static_cast<float>(gate * buzz);
   }
   // A steady buzz is loud for its peak: it sits lower than the short hits.
