@@ -64,6 +64,12 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       {"FREACH",
        {"stage FREACH: tr_01: at (4.5, -1.5) is out of the player's reach from the start",
         "stage FREACH: door_00/key_00: at (1, -1) is out of the player's reach from the start"}},
+      // The shut door stands at z -3.1 in the gap; its leaves' colliders
+      // reach 0.25 to either side, so the nearest the body stands below it
+      // is z -4.5, 2.0 from the treasure in the gap, which is out of reach.
+      {"FDOOR",
+       {"stage FDOOR: tr_01: at (4.5, -2.5) is out of the player's reach from the start",
+        "stage FDOOR: door_00/key_00: at (1, -1) is out of the player's reach from the start"}},
       // The gap is one cell wide: the body's side rays do not fit through.
       {"FNARROW", {"stage FNARROW: tr_01: at (4, -1) is out of the player's reach from the start"}},
       {"FDEADLY", {"stage FDEADLY: tr_01: at (4.5, -1.5) is reached only across an always-deadly zone"}},
@@ -108,7 +114,7 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 15 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 16 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

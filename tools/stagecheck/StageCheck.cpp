@@ -156,10 +156,11 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     out.treasures.push_back({path, pos});
     out.templates.push_back({{path, pos}, {Head(name), MapObject::kTreasureGroup}});
   } else if (group == "Door") {
-    // The door model is a box 1 wide and 0.2 deep, scaled by the node.
+    // The door blocks with its two leaves' colliders, together a box 1 wide
+    // and 0.5 deep, scaled by the node.
     const glm::vec3 s = node->localScale();
     const glm::vec3 x = node->rotation() * glm::vec3(0.5f * s.x, 0, 0);
-    const glm::vec3 z = node->rotation() * glm::vec3(0, 0, 0.1f * s.z);
+    const glm::vec3 z = node->rotation() * glm::vec3(0, 0, 0.25f * s.z);
     const V2 half{std::fabs(x.x) + std::fabs(z.x), std::fabs(x.z) + std::fabs(z.z)};
     Door d{path, pos, {pos - half, pos + half}, {}};
     for (const auto& c : node->children()) d.keys.push_back({PathOf(&c->transform()), Flat(c->transform().position())});
