@@ -40,6 +40,7 @@ TEST_F(LaserTest, HitsWithinPointFiveFiveOfACheckPoint) {
       {SIZE::SIZE_1, 0.0f, {1.6f, 0.0f, 0.0f}, false},
       {SIZE::SIZE_1, 0.0f, {0.5f, 0.0f, 0.35f}, false},  // near the line, between two spheres
       {SIZE::SIZE_1, 0.0f, {0.0f, 0.0f, 0.5f}, true},
+      {SIZE::SIZE_1, 0.0f, {0.0f, 0.0f, 0.55f}, false},  // exactly 0.55 is not below it
       {SIZE::SIZE_1, 0.0f, {0.0f, 0.6f, 0.0f}, false},  // height counts
       {SIZE::SIZE_3, 0.0f, {-3.5f, 0.0f, 0.0f}, true},
       {SIZE::SIZE_3, 0.0f, {3.6f, 0.0f, 0.0f}, false},

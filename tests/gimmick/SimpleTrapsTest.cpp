@@ -118,6 +118,7 @@ TEST_F(SimpleTrapsTest, PusherMovesAGuardInFrontOfItsReach) {
   const PushCase cases[] = {
       {"0.4 behind, 1.0 aside", {1.0f, 0.3f, -0.4f}, true, {1.0f, 0.3f, 1.5f}},
       {"0.6 behind", {1.0f, 0.3f, -0.6f}, false, {}},
+      {"exactly 0.5 behind", {1.0f, 0.0f, -0.5f}, false, {}},
       {"inside the reach", {-0.5f, 0.0f, 1.2f}, true, {-0.5f, 0.0f, 1.5f}},
       {"beyond the reach", {0.0f, 0.0f, 1.6f}, false, {}},
       {"1.125 aside", {1.125f, 0.0f, 0.5f}, false, {}},

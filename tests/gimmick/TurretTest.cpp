@@ -120,6 +120,7 @@ struct StripCase {
 TEST_F(TurretTest, BulletStripIsTwoUnitsWideAndUsedUpByItsHit) {
   const StripCase cases[] = {
       {{0.9f, 0.0f, 0.75f}, true}, {{1.1f, 0.0f, 0.75f}, false}, {{-0.9f, 5.0f, 0.75f}, true},
+      {{1.0f, 0.0f, 0.75f}, true},  // 1.0 aside still counts
       {{0.0f, 0.0f, 1.4f}, true},  {{0.0f, 0.0f, 1.6f}, false},  {{0.0f, 0.0f, -0.1f}, false},
   };
   for (const StripCase& c : cases) {

@@ -97,6 +97,9 @@ TEST_F(MapObjectTest, ContactStartsTheTakeAndItEndsOnTheThirtiethStep) {
   PlayerAt({0, 0, 2.01f});
   objects->UpdateOne();
   EXPECT_EQ(item.state, STATE::STAY) << "2.01 away is out of reach";
+  PlayerAt({0, 0, 2.0f});
+  objects->UpdateOne();
+  EXPECT_EQ(item.state, STATE::STAY) << "exactly 2.0 away is not below the take distance";
   PlayerAt({0, 0, 1.99f});
   for (int step = 1; step <= 29; ++step) {
     objects->UpdateOne();

@@ -64,12 +64,23 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       {"FREACH",
        {"stage FREACH: tr_01: at (4.5, -1.5) is out of the player's reach from the start",
         "stage FREACH: door_00/key_00: at (1, -1) is out of the player's reach from the start"}},
+      // The shut door stands at z -3.1 in the gap; its leaves' colliders
+      // reach 0.25 to either side, so the nearest the body stands below it
+      // is z -4.5, 2.0 from the treasure in the gap, which is out of reach.
+      {"FDOOR",
+       {"stage FDOOR: tr_01: at (4.5, -2.5) is out of the player's reach from the start",
+        "stage FDOOR: door_00/key_00: at (1, -1) is out of the player's reach from the start"}},
       // The gap is one cell wide: the body's side rays do not fit through.
       {"FNARROW", {"stage FNARROW: tr_01: at (4, -1) is out of the player's reach from the start"}},
       {"FDEADLY", {"stage FDEADLY: tr_01: at (4.5, -1.5) is reached only across an always-deadly zone"}},
       {"FCARRY",
-       {"stage FCARRY: npc_00: carries a treasure, but no hole, weight, pusher or turret that a reachable button sets "
-        "off meets its patrol path"}},
+       {"stage FCARRY: npc_00: carries a treasure, but no hole, weight or turret that a reachable button sets off "
+        "meets its patrol path"}},
+      // OK01 with its hole turned into a pusher on the same spot: a pusher
+      // moves the guard but never kills it.
+      {"FPUSH",
+       {"stage FPUSH: npc_00: carries a treasure, but no hole, weight or turret that a reachable button sets off "
+        "meets its patrol path"}},
       // The hole meets the guard, but its button is behind the locked door.
       {"FBUTTON",
        {"stage FBUTTON: npc_00/tr_02-0: at (1.5, -1.5) is out of the player's reach from the start",
@@ -103,7 +114,7 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 14 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 16 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

@@ -38,8 +38,8 @@ bool IsCarriedTreasure(const std::string& name) {
 
 // Where a trap reaches a character.
 struct Zone {
-  enum class Kind { RECT, STRIP, PUSH } kind = Kind::RECT;
-  V2 a{0.0f}, b{0.0f};  // RECT: centre, half extents; STRIP: segment ends; PUSH: base, forward
+  enum class Kind { RECT, STRIP } kind = Kind::RECT;
+  V2 a{0.0f}, b{0.0f};  // RECT: centre, half extents; STRIP: segment ends
   float width = 0.0f;   // STRIP: half width
   bool Contains(V2 p, float margin = 0.0f) const {
     switch (kind) {
@@ -53,15 +53,6 @@ struct Zone {
         float k = glm::dot(p - a, u);
         if (k < -margin || k > len + margin) return false;
         return glm::distance(p, a + u * std::clamp(k, 0.0f, len)) <= width + margin;
-      }
-      case Kind::PUSH: {
-        // The pusher moves a point that lies less than half a unit in
-        // front of its reach and more than half a unit behind its base,
-        // within 1.125 to either side. The templates have no moving
-        // parts, so the reach is the base itself.
-        V2 s{b.y, -b.x};
-        float u = glm::dot(p - a, b), t = glm::dot(p - a, s);
-        return u > -0.5f - margin && u < 0.5f + margin && std::fabs(t) < 1.125f + margin;
       }
     }
     return false;
@@ -165,10 +156,11 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     out.treasures.push_back({path, pos});
     out.templates.push_back({{path, pos}, {Head(name), MapObject::kTreasureGroup}});
   } else if (group == "Door") {
-    // The door model is a box 1 wide and 0.2 deep, scaled by the node.
+    // The door blocks with its two leaves' colliders, together a box 1 wide
+    // and 0.5 deep, scaled by the node.
     const glm::vec3 s = node->localScale();
     const glm::vec3 x = node->rotation() * glm::vec3(0.5f * s.x, 0, 0);
-    const glm::vec3 z = node->rotation() * glm::vec3(0, 0, 0.1f * s.z);
+    const glm::vec3 z = node->rotation() * glm::vec3(0, 0, 0.25f * s.z);
     const V2 half{std::fabs(x.x) + std::fabs(z.x), std::fabs(x.z) + std::fabs(z.z)};
     Door d{path, pos, {pos - half, pos + half}, {}};
     for (const auto& c : node->children()) d.keys.push_back({PathOf(&c->transform()), Flat(c->transform().position())});
@@ -191,14 +183,10 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     out.traps.push_back(t);
   } else if (group == "Anim") {
     out.templates.push_back({{path, pos}, {Head(name), "gimmick"}});
+    // A pusher only moves a guard (it causes no reaction), so it has no
+    // killing zone; its buttons must still be in reach.
     Trap t{path, group, {}, {}};
     buttons(t);
-    const std::string head = Head(name);
-    if (head.substr(0, head.find('_')) == "push")
-      for (Transform* target : ChildrenNamed(node, "target")) {
-        const glm::vec3 f = target->forward();
-        t.zones.push_back({Zone::Kind::PUSH, Flat(target->position()), glm::normalize(V2(f.x, f.z)), 0.0f});
-      }
     out.traps.push_back(t);
   } else if (group == "Laser") {
     out.templates.push_back({{path, pos}, {Head(name), "gimmick"}});
@@ -454,8 +442,8 @@ class Rules {
           for (V2 p : path) killable = killable || z.Contains(p);
       }
       if (!killable)
-        Fault(g.path, "carries a treasure, but no hole, weight, pusher or turret that a reachable button sets off meets "
-                      "its patrol path");
+        Fault(g.path, "carries a treasure, but no hole, weight or turret that a reachable button sets off meets its "
+                      "patrol path");
     }
   }
 

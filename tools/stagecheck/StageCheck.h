@@ -9,8 +9,8 @@
 //   - the player's body reaches every treasure, key, button and goal from
 //     the start, with doors shut until one of their keys is reachable, and
 //     without crossing a laser or a spike footprint;
-//   - a guard that carries treasures meets the zone of a hole, weight,
-//     pusher or turret whose button the player reaches;
+//   - a guard that carries treasures meets the zone of a hole, weight or
+//     turret whose button the player reaches (a pusher only moves guards);
 //   - laser check points lie on floor cells;
 //   - a walking guard reaches every patrol point and keeps wall clearance
 //     along its legs, which cross no laser and no spike footprint;
