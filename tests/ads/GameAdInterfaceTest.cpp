@@ -27,9 +27,16 @@ class GameAdInterfaceTest : public AdsFixture {
       UIAdIF::UpdateAndCheck();
     }
   }
+  // The manager lives on the application root, which the error scene's load
+  // keeps, as the game's does.
+  GameObject* KeptApp() {
+    GameObject* app = engine.CreateGameObject("App");
+    engine.scenes().DontDestroyOnLoad(app);
+    return app;
+  }
   void StartManager(const ads::AdSimConfig& c) {
     Configure(c);
-    manager = engine.CreateGameObject("App")->AddComponent<AppAdManagerV2>();
+    manager = KeptApp()->AddComponent<AppAdManagerV2>();
     ASSERT_TRUE(manager->Init(std::string("develop")));
     ASSERT_TRUE(StepUntil([&] { return manager->IsLoadedInterstitial() && manager->IsLoadedReward(); }, 200));
     UIAdIF::appAdManager = manager;
@@ -105,7 +112,7 @@ TEST_F(GameAdInterfaceTest, FailuresLoadTheErrorScene) {
     Configure(cfg);
     AppAdManagerV2* m = nullptr;
     if (c.with_manager) {
-      m = engine.CreateGameObject("App")->AddComponent<AppAdManagerV2>();
+      m = KeptApp()->AddComponent<AppAdManagerV2>();
       if (c.ready) {
         m->Init(std::string("develop"));
         ASSERT_TRUE(StepUntil([&] { return m->IsLoadedInterstitial(); }, 200));
@@ -114,7 +121,7 @@ TEST_F(GameAdInterfaceTest, FailuresLoadTheErrorScene) {
     }
     UIAdIF::ShowInterstitial(Continue());
     Frame(5);
-    EXPECT_EQ(log.Count("load scene 'ErrorScene': no such scene"), 1);
+    EXPECT_EQ(log.Count("scene loaded: ErrorScene"), 1);
     EXPECT_EQ(UIAdIF::LockCount(), c.lock);
     EXPECT_EQ(continued, c.continued);
     EXPECT_EQ(UIAdIF::state, c.continued ? UIAdIF::STATE::NONE : UIAdIF::STATE::RUNNING);
