@@ -9,6 +9,7 @@
 #include "game/chara/CharaComponents.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/map/MapComponents.h"
+#include "game/publisherkit/PublisherKitComponents.h"
 #include "game/sound/SoundComponents.h"
 
 #include <mutex>
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCharaComponents();
   RegisterSoundComponents();
+  RegisterPublisherKitComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();
