@@ -3,9 +3,10 @@
 // (a subset cut at build time to the game's own texts, ASCII and kana) when
 // that font holds every character of it, else with the system font
 // fontconfig finds for Japanese (which also holds Latin), so a text from
-// outside (a remote setting, a player's name) still draws. Each string is rendered once in white
-// with alpha coverage and tinted when drawn; results are cached by text,
-// size, wrap width and alignment, and dropped when unused for a while.
+// outside (a remote setting, a player's name) still draws. Each string is
+// rendered once in white with alpha coverage and tinted when drawn;
+// results are cached by text, size, wrap width and alignment, and dropped
+// when unused for a while.
 // One open face of a CJK font costs megabytes, and a text that scales in
 // an animation passes through many pixel sizes, so only the most recently
 // used kMaxOpenFonts sizes stay open. Main thread only.
