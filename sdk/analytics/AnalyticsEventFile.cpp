@@ -35,6 +35,7 @@ bool AnalyticsEventFile::Open(const std::string& path) {
   // Unbuffered: fwrite hands the whole line to one write call.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   path_ = path;
+  torn_ = false;
   return true;
 }
 
@@ -48,11 +49,12 @@ bool AnalyticsEventFile::Append(const nlohmann::json& event) {
   // Invalid UTF-8 in a field is replaced, never thrown.
   std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   line += '\n';
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
-    Log::Error("{}: analytics event not written: {}", path_, std::strerror(errno));
-    return false;
-  }
-  return true;
+  // After a failed write part of a line may be in the file: end it first,
+  // so it is a line of its own that readers drop, not the head of this one.
+  if (torn_) line.insert(line.begin(), '\n');
+  torn_ = std::fwrite(line.data(), 1, line.size(), file_) != line.size();
+  if (torn_) Log::Error("{}: analytics event not written: {}", path_, std::strerror(errno));
+  return !torn_;
 }
 
 AnalyticsEventFile::ReadResult AnalyticsEventFile::ReadAll(const std::string& path) {

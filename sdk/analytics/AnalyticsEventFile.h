@@ -43,6 +43,7 @@ class AnalyticsEventFile {
   static void CutTornTail(const std::string& path);
 
   std::FILE* file_ = nullptr;
+  bool torn_ = false;  // the last write failed, perhaps part-way
   std::string path_;
 };
 

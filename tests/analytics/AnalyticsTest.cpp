@@ -173,3 +173,20 @@ TEST_F(AnalyticsTest, AnUnopenableFileIsOneErrorAndEventsAreNotRecorded) {
 
 }  // namespace
 }  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+TEST(AnalyticsEventFileTest, AFailedWriteIsReportedAsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes";
+  sdk::AnalyticsEventFile out;
+  ASSERT_TRUE(out.Open("/dev/full"));
+  LogCapture log;
+  EXPECT_FALSE(out.Append({{"kind", "design"}}));
+  EXPECT_TRUE(log.Contains("/dev/full: analytics event not written"));
+  EXPECT_FALSE(out.Append({{"kind", "design"}})) << "still failing, still said";
+  EXPECT_EQ(log.Count("analytics event not written"), 2);
+}
+
+}  // namespace
+}  // namespace heist::test
