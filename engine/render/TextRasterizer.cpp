@@ -148,15 +148,15 @@ bool TextRasterizer::available() {
   if (!fonts_set_) {
     files_[kPrimary] = SubsetFont();
     files_[kFallback] = FindFont("ja");
-    if (!files_[kPrimary])
-      Log::Warning("text: the packaged font is missing; texts are drawn with the system font");
+    if (!files_[kPrimary]) Log::Warning("text: the packaged font is missing; texts are drawn with the system font");
   }
   // A face that does not open is dropped, so the other serves every text.
   for (Face face : {kPrimary, kFallback})
     if (files_[face] && !Probe(face)) files_[face].reset();
   if (!files_[kPrimary] && !files_[kFallback]) {
-    Log::Error("text: no usable font: none packaged and none installed holds Latin and Japanese glyphs "
-               "(fontconfig lang 'ja'); texts are skipped");
+    Log::Error(
+        "text: no usable font: none packaged and none installed holds Latin and Japanese glyphs "
+        "(fontconfig lang 'ja'); texts are skipped");
     return false;
   }
   return true;

@@ -37,7 +37,8 @@ void GameAnalyticsHelper::ProgressionEvent(Status status, const std::string& pro
 void GameAnalyticsHelper::BusinessEvent(const std::string& currency, int amount, const std::string& itemType,
                                         const std::string& itemId, const std::string& cartType,
                                         const std::string& receipt, const std::string& signature) {
-  if (Ready()) sdk::GameAnalytics::NewBusinessEventGooglePlay(currency, amount, itemType, itemId, cartType, receipt, signature);
+  if (Ready())
+    sdk::GameAnalytics::NewBusinessEventGooglePlay(currency, amount, itemType, itemId, cartType, receipt, signature);
 }
 
 void GameAnalyticsHelper::ResourceEvent(FlowType flowType, const std::string& currency, float amount,

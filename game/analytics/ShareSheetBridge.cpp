@@ -3,7 +3,7 @@
 namespace heist {
 
 sdk::ShareSheet::Intent ShareSheetBridge::MakeIntent(const std::string& text, const std::string& url,
-                                                      const std::string& textureUrl) {
+                                                     const std::string& textureUrl) {
   sdk::ShareSheet::Intent intent;
   intent.type = textureUrl.empty() ? "text/plain" : "image/png";
   intent.text = url.empty() ? text : text + "\t" + url;

@@ -58,8 +58,10 @@ void AppReviewTemplate::Save(bool requested) {
   const std::string path = SaveFilePath();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  if (ec) Log::Error("review: {}: cannot create the folder: {}", path, ec.message());
-  else DataAccessUtil::WriteTextFile(path, requested ? EnableValue : DisableValue);
+  if (ec)
+    Log::Error("review: {}: cannot create the folder: {}", path, ec.message());
+  else
+    DataAccessUtil::WriteTextFile(path, requested ? EnableValue : DisableValue);
 }
 
 void AppReviewTemplate::Request() {

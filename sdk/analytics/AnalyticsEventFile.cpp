@@ -20,8 +20,10 @@ void AnalyticsEventFile::CutTornTail(const std::string& path) {
   if (!data || data->empty() || data->back() == '\n') return;
   const size_t keep = data->rfind('\n') == std::string::npos ? 0 : data->rfind('\n') + 1;
   std::filesystem::resize_file(path, keep, ec);
-  if (ec) Log::Error("{}: cannot cut a torn last line: {}", path, ec.message());
-  else Log::Warning("{}: cut a torn last line of {} bytes left by an interrupted write", path, data->size() - keep);
+  if (ec)
+    Log::Error("{}: cannot cut a torn last line: {}", path, ec.message());
+  else
+    Log::Warning("{}: cut a torn last line of {} bytes left by an interrupted write", path, data->size() - keep);
 }
 
 bool AnalyticsEventFile::Open(const std::string& path) {
@@ -77,7 +79,8 @@ AnalyticsEventFile::ReadResult AnalyticsEventFile::ReadAll(const std::string& pa
     rest.remove_prefix(torn ? rest.size() : end + 1);
     nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
     if (torn || !event.is_object()) {
-      Log::Warning("{}:{}: analytics line dropped: {}", path, number, torn ? "torn (no line end)" : "not a JSON object");
+      Log::Warning("{}:{}: analytics line dropped: {}", path, number,
+                   torn ? "torn (no line end)" : "not a JSON object");
       ++out.dropped;
       continue;
     }

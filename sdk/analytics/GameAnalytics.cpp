@@ -25,9 +25,9 @@ void Send(const char* kind, nlohmann::json fields) {
   State& s = state();
   if (!s.file.isOpen()) return;
   nlohmann::json event = nlohmann::json::object();
-  event["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  event["time"] =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   event["kind"] = kind;
   for (auto& [key, value] : fields.items()) event[key] = std::move(value);
   for (size_t i = 0; i < s.dimensions.size(); ++i)
@@ -56,29 +56,42 @@ std::string GameAnalytics::FilePath() { return state().file.path(); }
 
 const char* GameAnalytics::StatusName(GAProgressionStatus status) {
   switch (status) {
-    case GAProgressionStatus::Start: return "Start";
-    case GAProgressionStatus::Complete: return "Complete";
-    case GAProgressionStatus::Fail: return "Fail";
-    default: return "Undefined";
+    case GAProgressionStatus::Start:
+      return "Start";
+    case GAProgressionStatus::Complete:
+      return "Complete";
+    case GAProgressionStatus::Fail:
+      return "Fail";
+    default:
+      return "Undefined";
   }
 }
 
 const char* GameAnalytics::FlowName(GAResourceFlowType flow) {
   switch (flow) {
-    case GAResourceFlowType::Source: return "Source";
-    case GAResourceFlowType::Sink: return "Sink";
-    default: return "Undefined";
+    case GAResourceFlowType::Source:
+      return "Source";
+    case GAResourceFlowType::Sink:
+      return "Sink";
+    default:
+      return "Undefined";
   }
 }
 
 const char* GameAnalytics::SeverityName(GAErrorSeverity severity) {
   switch (severity) {
-    case GAErrorSeverity::Debug: return "Debug";
-    case GAErrorSeverity::Info: return "Info";
-    case GAErrorSeverity::Warning: return "Warning";
-    case GAErrorSeverity::Error: return "Error";
-    case GAErrorSeverity::Critical: return "Critical";
-    default: return "Undefined";
+    case GAErrorSeverity::Debug:
+      return "Debug";
+    case GAErrorSeverity::Info:
+      return "Info";
+    case GAErrorSeverity::Warning:
+      return "Warning";
+    case GAErrorSeverity::Error:
+      return "Error";
+    case GAErrorSeverity::Critical:
+      return "Critical";
+    default:
+      return "Undefined";
   }
 }
 

@@ -43,10 +43,12 @@ ShareSheet::Result ShareSheet::Open(Engine& engine, const Intent& intent) {
     std::string error;
     std::optional<std::string> data;
     if (!source.empty()) data = FileService::ReadFile(source, &error, kMaxImageBytes);
-    if (!source.empty() && !data) Log::Warning("share: {}: cannot read: {}; shared without the image", source, error);
+    if (!source.empty() && !data)
+      Log::Warning("share: {}: cannot read: {}; shared without the image", source, error);
     else if (data && !StartsWith(*data, kPngSignature))
       Log::Warning("share: {}: not a PNG image; shared without it", source);
-    else if (data) image = std::move(*data);
+    else if (data)
+      image = std::move(*data);
   }
   if (intent.text.empty() && image.empty()) {
     Log::Warning("share: nothing to share (no text and no image)");
@@ -62,12 +64,16 @@ ShareSheet::Result ShareSheet::Open(Engine& engine, const Intent& intent) {
   const std::string base = dir + "/" + FreeBaseName(dir);
   std::string error;
   if (!intent.text.empty()) {
-    if (FileService::WriteFileAtomic(base + ".txt", intent.text, &error)) result.text_path = base + ".txt";
-    else Log::Error("share: {}.txt: cannot write: {}", base, error);
+    if (FileService::WriteFileAtomic(base + ".txt", intent.text, &error))
+      result.text_path = base + ".txt";
+    else
+      Log::Error("share: {}.txt: cannot write: {}", base, error);
   }
   if (!image.empty()) {
-    if (FileService::WriteFileAtomic(base + ".png", image, &error)) result.image_path = base + ".png";
-    else Log::Error("share: {}.png: cannot write: {}", base, error);
+    if (FileService::WriteFileAtomic(base + ".png", image, &error))
+      result.image_path = base + ".png";
+    else
+      Log::Error("share: {}.png: cannot write: {}", base, error);
   }
   result.ok = !result.text_path.empty() || !result.image_path.empty();
   if (result.ok)

@@ -69,10 +69,20 @@ TEST_F(AnalyticsTest, ProgressionSendsTheLevelsGivenAndScoreOnlyWhenNotZero) {
   };
   const Case cases[] = {
       {Status::Start, std::nullopt, std::nullopt, 0, {{"status", "Start"}, {"progression01", "A"}}},
-      {Status::Start, "B", std::nullopt, 5, {{"status", "Start"}, {"progression01", "A"}, {"progression02", "B"}, {"score", 5}}},
-      {Status::Complete, "B", "C", 0,
+      {Status::Start,
+       "B",
+       std::nullopt,
+       5,
+       {{"status", "Start"}, {"progression01", "A"}, {"progression02", "B"}, {"score", 5}}},
+      {Status::Complete,
+       "B",
+       "C",
+       0,
        {{"status", "Complete"}, {"progression01", "A"}, {"progression02", "B"}, {"progression03", "C"}}},
-      {Status::Fail, std::nullopt, "C", -2,
+      {Status::Fail,
+       std::nullopt,
+       "C",
+       -2,
        {{"status", "Fail"}, {"progression01", "A"}, {"progression02", ""}, {"progression03", "C"}, {"score", -2}}},
   };
   GameAnalyticsHelper::Init(engine);

@@ -31,8 +31,16 @@ TEST(VibrationTest, SecondsBecomeMillisecondsTruncatedTowardZero) {
     float seconds;
     std::int64_t ms;
   } cases[] = {
-      {0.5f, 500}, {1.0f, 1000}, {0.0001f, 0}, {0.0019f, 1}, {-0.0019f, -1}, {-0.5f, -500},
-      {std::numeric_limits<float>::quiet_NaN(), kMin}, {INFINITY, kMin}, {-INFINITY, kMin}, {1e30f, kMin},
+      {0.5f, 500},
+      {1.0f, 1000},
+      {0.0001f, 0},
+      {0.0019f, 1},
+      {-0.0019f, -1},
+      {-0.5f, -500},
+      {std::numeric_limits<float>::quiet_NaN(), kMin},
+      {INFINITY, kMin},
+      {-INFINITY, kMin},
+      {1e30f, kMin},
   };
   for (const auto& c : cases) EXPECT_EQ(VibrationHelper::ToMilliseconds(c.seconds), c.ms) << c.seconds;
 }

@@ -145,8 +145,10 @@ TEST_F(ReviewTest, OnlyTheExactEnableTextCountsAsRequested) {
     std::filesystem::remove_all(dir + "/NUVCollecting");
     std::filesystem::create_directories(dir + "/NUVCollecting/Review");
     std::string error;
-    if (c.content) ASSERT_TRUE(FileService::WriteFileAtomic(MarkerPath(), *c.content, &error)) << error;
-    else std::filesystem::create_directories(MarkerPath());
+    if (c.content)
+      ASSERT_TRUE(FileService::WriteFileAtomic(MarkerPath(), *c.content, &error)) << error;
+    else
+      std::filesystem::create_directories(MarkerPath());
     StartRun();
     EXPECT_EQ(tpl->IsRequested(), c.requested);
   }

@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void JsonStrings(const nlohmann::json& v, std::string& out) {
-  if (v.is_string()) out += v.get<std::string>() + "\n";
+  if (v.is_string())
+    out += v.get<std::string>() + "\n";
   else if (v.is_array())
     for (const auto& item : v) JsonStrings(item, out);
   else if (v.is_object())
@@ -76,8 +77,10 @@ std::string Names(const std::vector<char32_t>& cps) {
 std::string Range(char32_t from, char32_t to) {
   std::string s;
   for (char32_t cp = from; cp <= to; ++cp) {
-    if (cp < 0x80) s += static_cast<char>(cp);
-    else if (cp < 0x800) s += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    if (cp < 0x80)
+      s += static_cast<char>(cp);
+    else if (cp < 0x800)
+      s += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
     else
       s += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
             static_cast<char>(0x80 | (cp & 0x3F))};

@@ -7,8 +7,8 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/platform/sdl/RenderSession.h"
-#include "engine/platform/sdl/SdlHaptics.h"
 #include "engine/platform/sdl/SdlEventTranslator.h"
+#include "engine/platform/sdl/SdlHaptics.h"
 
 #include <SDL2/SDL.h>
 
