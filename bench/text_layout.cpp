@@ -32,11 +32,13 @@ void BM_WrapWithFixedWidthGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_WrapWithFixedWidthGlyphs)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
-// The whole Render call through the system font, wrapped at 900 px: the
-// layout, and the drawing of the lines a texture holds.
+// The whole Render call, wrapped at 900 px: the layout, and the drawing of
+// the lines a texture holds. Second argument 0: the fonts a game run uses
+// (the packaged subset, which holds these words); 1: the system font alone.
 void BM_RenderWrappedText(benchmark::State& state) {
   Log::SetStderr(false);  // the cut of an overlong text warns each time
   TextRasterizer raster;
+  if (state.range(1) == 1) raster.SetFonts(std::nullopt, TextRasterizer::FindFont("ja"));
   if (!raster.available()) {
     state.SkipWithError("no font holds Latin and Japanese glyphs");
     return;
@@ -50,7 +52,10 @@ void BM_RenderWrappedText(benchmark::State& state) {
   state.counters["words"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RenderWrappedText)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWrappedText)
+    ->ArgsProduct({{1000, 4000, 16000}, {0, 1}})
+    ->ArgNames({"words", "system_font"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace heist

@@ -9,7 +9,7 @@ PACKAGES=(
   libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
   libvorbis-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libfontconfig-dev fonts-noto-cjk python3
+  libfontconfig-dev fonts-noto-cjk python3 fonttools
   clang-14 libfuzzer-14-dev
 )
 

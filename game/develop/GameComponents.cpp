@@ -12,6 +12,7 @@
 #include "game/develop/DevelopScenes.h"
 #include "game/effect/EffectComponents.h"
 #include "game/map/MapComponents.h"
+#include "game/publisherkit/PublisherKitComponents.h"
 #include "game/sound/SoundComponents.h"
 #include "game/ui/UiComponents.h"
 
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
   RegisterEffectComponents();
   RegisterAdMobComponents();
   RegisterGameUiComponents();
+  RegisterPublisherKitComponents();
   RegisterDemoScene();
   RegisterMapCheckScene();
   RegisterCharCheckScene();

@@ -8,6 +8,7 @@
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/platform/sdl/RenderSession.h"
 #include "engine/platform/sdl/SdlEventTranslator.h"
+#include "engine/platform/sdl/SdlHaptics.h"
 
 #include <SDL2/SDL.h>
 
@@ -71,6 +72,8 @@ long WindowDriver::Run(Engine& engine) {
     engine.application().SetLinkOpener([](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("link: cannot open {}: {}", url, SDL_GetError());
     });
+    // Dropped with the window: controllers close before SDL shuts down.
+    engine.SetService<Haptics>(std::make_shared<SdlHaptics>());
 
     Input& input = engine.input();
     SdlEventTranslator translator;
@@ -141,6 +144,7 @@ long WindowDriver::Run(Engine& engine) {
       else Log::Error("{}", error);
     }
     engine.application().SetLinkOpener(nullptr);
+    engine.SetService<Haptics>(std::shared_ptr<Haptics>());
   }
   window.Close();
   return frame;

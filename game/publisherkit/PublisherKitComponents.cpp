@@ -1,0 +1,16 @@
+#include "game/publisherkit/PublisherKitComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/publisherkit/AppReviewRequester.h"
+#include "game/publisherkit/AppReviewTemplate.h"
+#include "game/publisherkit/AppReviewUI.h"
+
+namespace heist {
+
+void RegisterPublisherKitComponents() {
+  ComponentRegistry::Add<AppReviewRequester>();
+  ComponentRegistry::Add<AppReviewTemplate>();
+  ComponentRegistry::Add<AppReviewUI>();
+}
+
+}  // namespace heist
