@@ -12,6 +12,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace heist {
@@ -225,6 +226,38 @@ TEST_F(NpcAITest, ConePiecesApproachTheWallDistance) {
   EXPECT_NEAR(cone->Find("left")->localScale().z, ai->search_scales[0], 1e-6f);
   EXPECT_EQ(cone->localScale(), glm::vec3(3.0f, 1.0f, 3.0f));
   EXPECT_LT(glm::distance(cone->position(), Pos(*ai)), 1e-5f);
+}
+
+// A wall on one side only: the piece on that side shortens and the other
+// two stay whole, so the pieces cannot trade places. The guard faces +Z;
+// "left" looks 30 degrees towards -X, "right" 30 degrees towards +X. A
+// column of blocks 1.5 to the side meets that ray 3 along (3 / 4.2857).
+TEST_F(NpcAITest, EachConePieceLooksItsOwnWay) {
+  struct Case {
+    const char* what;
+    int column;
+    std::array<float, 3> scales;
+  };
+  const float cut = 3.0f / (6.0f / 1.4f);
+  const Case cases[] = {
+      {"wall on the left", 18, {cut, 1.0f, 1.0f}},
+      {"wall on the right", 22, {1.0f, 1.0f, cut}},
+  };
+  for (const Case& c : cases) {
+    walls.wallBlock2D.Create(40, 40);
+    for (int iz = 14; iz <= 22; ++iz) walls.wallBlock2D.Set(c.column, iz, true);
+    NpcAI* ai = Running(Node({20.0f, 0.0f, -20.5f}, 0));
+    for (int k = 0; k < 16; ++k) Step();
+    Transform* cone = &ai->eff_search->transform();
+    const char* const names[3] = {"left", "center", "right"};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(ai->search_scales[i], c.scales[i], 1e-3f) << c.what << ", piece " << names[i];
+      EXPECT_NEAR(cone->Find(names[i])->localScale().x, c.scales[i], 1e-3f) << c.what << ", piece " << names[i];
+    }
+    npc->ClearData();
+    npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+    npc->game_stage_config = config;
+  }
 }
 
 TEST_F(NpcAITest, TheConeHidesUnderTheFloorWhileChasing) {
