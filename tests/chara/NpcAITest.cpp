@@ -109,6 +109,21 @@ TEST_F(NpcAITest, AGuardHighInItsHopDoesNotCatch) {
   for (int k = 1; k <= 39; ++k) EXPECT_EQ(Step(pc), k < 32 || k > 38) << "step " << k << ", height " << Pos(*ai).y;
 }
 
+// Every check of a chase takes the player's new position, in any
+// direction: a player that slips round to the guard's side during the
+// surprise is run at there, not where it was first seen.
+TEST_F(NpcAITest, TheChaseRunsAtWhereThePlayerIsNow) {
+  NpcAI* ai = Running(Node(kAt, 0));
+  Step(Around(5.0f, 0));
+  ASSERT_EQ(ai->mode, NpcAI::MODE::CHASE);
+  const glm::vec3 now = Around(5.0f, 100);  // out of the cone, in chase range
+  for (int k = 1; k <= 39; ++k) Step(now);
+  EXPECT_EQ(ai->chase_pos, now);
+  const glm::vec3 before = Pos(*ai);
+  Step(now);
+  EXPECT_NEAR(Flat(before, now) - Flat(Pos(*ai), now), 0.18333334f, 1e-4f) << "the run is not towards the player";
+}
+
 TEST_F(NpcAITest, SlowModeRunsAtAFifth) {
   NpcLogic::slow_mode = true;
   NpcAI* ai = Running(Node(kAt, 0));
