@@ -36,13 +36,14 @@ class PatrolCatchTest : public ::testing::Test {
   // The first `count` key events of the walk from the start (3.5, -11.5).
   fs::path Script(const std::string& name, size_t count) {
     const std::pair<int, const char*> events[] = {
-        {2, "key down left"},   {16, "key up left"},   {16, "key down up"},    {40, "key up up"},
-        {40, "key down right"}, {54, "key up right"},  {54, "key down up"},    {80, "key up up"},
-        {80, "key down right"}, {102, "key up right"}, {102, "key down up"},   {104, "key up up"},
+        {2, "key down left"},   {16, "key up left"},   {16, "key down up"},  {40, "key up up"},
+        {40, "key down right"}, {54, "key up right"},  {54, "key down up"},  {80, "key up up"},
+        {80, "key down right"}, {102, "key up right"}, {102, "key down up"}, {104, "key up up"},
     };
     fs::path p = dir / name;
     std::ofstream out(p);
-    for (size_t i = 0; i < count && i < std::size(events); ++i) out << events[i].first << ' ' << events[i].second << '\n';
+    for (size_t i = 0; i < count && i < std::size(events); ++i)
+      out << events[i].first << ' ' << events[i].second << '\n';
     return p;
   }
   std::string Run(const fs::path& script) {
