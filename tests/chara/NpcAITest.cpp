@@ -124,6 +124,31 @@ TEST_F(NpcAITest, TheChaseRunsAtWhereThePlayerIsNow) {
   EXPECT_NEAR(Flat(before, now) - Flat(Pos(*ai), now), 0.18333334f, 1e-4f) << "the run is not towards the player";
 }
 
+// After the player is lost the guard walks back at the patrol pace (scaled
+// by the guard speed), and once it patrols again its cone is drawn for
+// range 6 again, not for the chase's 12.
+TEST_F(NpcAITest, TheWalkBackIsAtPatrolPaceAndTheConeShrinksBackToRange6) {
+  for (float speed : {1.0f, 2.0f}) {
+    NpcLogic::enemy_speed = speed;
+    NpcAI* ai = Running(Node(kAt, 0));
+    const glm::vec3 pc = Around(4.0f, 0);
+    Step(pc);
+    for (int k = 1; k <= 42; ++k) Step(pc);  // surprise over, three steps of running
+    Step(kFar);
+    ASSERT_EQ(ai->mode, NpcAI::MODE::RECOVER) << speed;
+    glm::vec3 last = Pos(*ai);
+    Step(kFar);
+    EXPECT_NEAR(Flat(Pos(*ai), last), 0.13333334f * speed, 1e-5f) << "speed " << speed;
+    for (int k = 0; k < 100 && ai->mode != NpcAI::MODE::NORMAL; ++k) Step(kFar);
+    ASSERT_EQ(ai->mode, NpcAI::MODE::NORMAL) << speed;
+    Step(kFar);
+    EXPECT_EQ(ai->eff_search->transform().localScale(), glm::vec3(3.0f, 1.0f, 3.0f)) << "speed " << speed;
+    npc->ClearData();
+    npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+    npc->game_stage_config = config;
+  }
+}
+
 TEST_F(NpcAITest, SlowModeRunsAtAFifth) {
   NpcLogic::slow_mode = true;
   NpcAI* ai = Running(Node(kAt, 0));
