@@ -149,6 +149,29 @@ TEST_F(NpcAITest, TheWalkBackIsAtPatrolPaceAndTheConeShrinksBackToRange6) {
   }
 }
 
+// While the characters are paused a guard neither walks nor counts: its
+// patrol and its surprise go on from where they stopped.
+TEST_F(NpcAITest, APausedGuardHoldsItsWalkAndItsSurprise) {
+  NpcAI* walker = Running(Node(kAt, 90, Points({kAt + glm::vec3(8, 0, 0)})));
+  NpcAI* looker = Running(Node({10.0f, 0.0f, -10.0f}, 0));
+  const glm::vec3 pc{10.0f, 0.0f, -6.0f};  // 4 ahead of the looker, far from the walker
+  for (int k = 0; k < 40; ++k) Step();     // the walker is past its first wait
+  Step(pc);
+  ASSERT_EQ(looker->mode, NpcAI::MODE::CHASE);
+  Step(pc);
+  const int32_t wait = looker->chase_wait;
+  const glm::vec3 at = Pos(*walker), next = walker->character.next_pos;
+  BasicCharacter::share_data.isPause = true;
+  for (int k = 0; k < 20; ++k) Step(pc);
+  EXPECT_EQ(Pos(*walker), at);
+  EXPECT_EQ(walker->character.next_pos, next) << "the patrol ran on during the pause";
+  EXPECT_EQ(looker->chase_wait, wait) << "the surprise ran on during the pause";
+  BasicCharacter::share_data.isPause = false;
+  Step(pc);
+  EXPECT_NEAR(Flat(Pos(*walker), at), 0.13333334f, 1e-5f);
+  EXPECT_EQ(looker->chase_wait, wait - 1);
+}
+
 TEST_F(NpcAITest, SlowModeRunsAtAFifth) {
   NpcLogic::slow_mode = true;
   NpcAI* ai = Running(Node(kAt, 0));
