@@ -124,6 +124,27 @@ TEST_F(NpcAITest, TheChaseRunsAtWhereThePlayerIsNow) {
   EXPECT_NEAR(Flat(before, now) - Flat(Pos(*ai), now), 0.18333334f, 1e-4f) << "the run is not towards the player";
 }
 
+// A chasing guard keeps the player up to 12 away in any direction, walls
+// permitting, and loses it beyond.
+TEST_F(NpcAITest, AChaseFollowsUpTo12AnyWay) {
+  struct Case {
+    float dist, deg;
+    bool kept;
+  };
+  const Case cases[] = {{11.9f, 180, true}, {11.9f, 90, true}, {12.1f, 180, false}, {8.0f, -120, true}};
+  for (const Case& c : cases) {
+    NpcAI* ai = Running(Node(kAt, 0));
+    Step(Around(5.0f, 0));
+    ASSERT_EQ(ai->mode, NpcAI::MODE::CHASE);
+    Step(Around(c.dist, c.deg));
+    EXPECT_EQ(ai->mode, c.kept ? NpcAI::MODE::CHASE : NpcAI::MODE::RECOVER) << c.dist << " at " << c.deg;
+    EXPECT_EQ(MarkOn(*ai), c.kept) << c.dist << " at " << c.deg;
+    npc->ClearData();
+    npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+    npc->game_stage_config = config;
+  }
+}
+
 // After the player is lost the guard walks back at the patrol pace (scaled
 // by the guard speed), and once it patrols again its cone is drawn for
 // range 6 again, not for the chase's 12.
