@@ -124,6 +124,31 @@ TEST_F(NpcAITest, TheChaseRunsAtWhereThePlayerIsNow) {
   EXPECT_NEAR(Flat(before, now) - Flat(Pos(*ai), now), 0.18333334f, 1e-4f) << "the run is not towards the player";
 }
 
+// Through the guard's own check: patrolling or walking back, it sees 6 far
+// inside its cone, and 0.25 round it.
+TEST_F(NpcAITest, APatrollingOrReturningGuardSeesOnlyInItsCone) {
+  struct Case {
+    float dist, deg;
+    bool seen;
+  };
+  const Case cases[] = {{5.9f, 0, true}, {6.1f, 0, false}, {3, 50, true},     {3, -60, false},
+                        {3, 180, false}, {8, 0, false},    {0.2f, 180, true}, {0.2f, 90, true}};
+  for (NpcAI::MODE mode : {NpcAI::MODE::NORMAL, NpcAI::MODE::RECOVER}) {
+    for (const Case& c : cases) {
+      NpcAI* ai = Running(Node(kAt, 0));
+      ai->mode = mode;
+      EXPECT_EQ(ai->CheckLook(Around(c.dist, c.deg)), c.seen)
+          << static_cast<int>(mode) << ": " << c.dist << " at " << c.deg;
+      EXPECT_EQ(ai->mode, c.seen ? NpcAI::MODE::CHASE : mode);
+      EXPECT_EQ(ai->chase_wait, c.seen ? 40 : 0);
+      EXPECT_EQ(ai->search_distance, 6.0f);
+      npc->ClearData();
+      npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+      npc->game_stage_config = config;
+    }
+  }
+}
+
 // A chasing guard keeps the player up to 12 away in any direction, walls
 // permitting, and loses it beyond.
 TEST_F(NpcAITest, AChaseFollowsUpTo12AnyWay) {
