@@ -31,6 +31,28 @@ TEST_F(NPCControllerTest, IdsFollowTheNodeOrderAndReachTheDeathCallback) {
   EXPECT_EQ(npc->GetDeadCount(), 2);
 }
 
+// A guard is built on its node: body, shadow and cone where the node is,
+// the node's scale on the body (a mirrored node gives a mirrored guard)
+// and the mark turned to face the camera whatever the node's facing.
+TEST_F(NPCControllerTest, AGuardIsBuiltOnItsNode) {
+  const glm::vec3 at{12.0f, 0.0f, -7.0f};
+  NpcAI* ai = Add(Node(at, 90.0f, {}, {-1.0f, 1.0f, 1.0f}));
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai->character.next_scl, glm::vec3(-1.0f, 1.0f, 1.0f));
+  EXPECT_LT(glm::distance(ai->character.next_pos, at), 1e-5f);
+  EXPECT_GT(std::abs(glm::dot(ai->character.next_rotation, BasicCharacter::Yaw(180.0f))), 0.9999f)
+      << "faces the camera for the introduction";
+  EXPECT_GT(std::abs(glm::dot(ai->init_rot, BasicCharacter::Yaw(90.0f))), 0.9999f);
+  for (GameObject* o : {ai->character.shadow, ai->eff_search, ai->eff_exmark}) {
+    ASSERT_NE(o, nullptr);
+    EXPECT_LT(glm::distance(o->transform().position(), at), 1e-5f) << o->name();
+    EXPECT_EQ(o->transform().parent(), npc->transform()) << o->name();
+  }
+  EXPECT_GT(std::abs(glm::dot(ai->eff_exmark->transform().rotation(), BasicCharacter::Yaw(180.0f))), 0.9999f);
+  npc->SetStartState();
+  EXPECT_EQ(Model(*ai).localScale(), glm::vec3(-1.0f, 1.0f, 1.0f));
+}
+
 TEST_F(NPCControllerTest, AStageWithoutGuards) {
   EXPECT_EQ(npc->GetTotalCount(), 0);
   EXPECT_EQ(npc->GetDeadCount(), 0);

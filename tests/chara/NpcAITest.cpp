@@ -12,6 +12,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace heist {
@@ -106,6 +107,115 @@ TEST_F(NpcAITest, AGuardHighInItsHopDoesNotCatch) {
   EXPECT_TRUE(Step(pc)) << "sighted and in reach";
   ASSERT_EQ(ai->mode, NpcAI::MODE::CHASE);
   for (int k = 1; k <= 39; ++k) EXPECT_EQ(Step(pc), k < 32 || k > 38) << "step " << k << ", height " << Pos(*ai).y;
+}
+
+// Every check of a chase takes the player's new position, in any
+// direction: a player that slips round to the guard's side during the
+// surprise is run at there, not where it was first seen.
+TEST_F(NpcAITest, TheChaseRunsAtWhereThePlayerIsNow) {
+  NpcAI* ai = Running(Node(kAt, 0));
+  Step(Around(5.0f, 0));
+  ASSERT_EQ(ai->mode, NpcAI::MODE::CHASE);
+  const glm::vec3 now = Around(5.0f, 100);  // out of the cone, in chase range
+  for (int k = 1; k <= 39; ++k) Step(now);
+  EXPECT_EQ(ai->chase_pos, now);
+  const glm::vec3 before = Pos(*ai);
+  Step(now);
+  EXPECT_NEAR(Flat(before, now) - Flat(Pos(*ai), now), 0.18333334f, 1e-4f) << "the run is not towards the player";
+}
+
+// Through the guard's own check: patrolling or walking back, it sees 6 far
+// inside its cone, and 0.25 round it.
+TEST_F(NpcAITest, APatrollingOrReturningGuardSeesOnlyInItsCone) {
+  struct Case {
+    float dist, deg;
+    bool seen;
+  };
+  const Case cases[] = {{5.9f, 0, true}, {6.1f, 0, false}, {3, 50, true},     {3, -60, false},
+                        {3, 180, false}, {8, 0, false},    {0.2f, 180, true}, {0.2f, 90, true}};
+  for (NpcAI::MODE mode : {NpcAI::MODE::NORMAL, NpcAI::MODE::RECOVER}) {
+    for (const Case& c : cases) {
+      NpcAI* ai = Running(Node(kAt, 0));
+      ai->mode = mode;
+      EXPECT_EQ(ai->CheckLook(Around(c.dist, c.deg)), c.seen)
+          << static_cast<int>(mode) << ": " << c.dist << " at " << c.deg;
+      EXPECT_EQ(ai->mode, c.seen ? NpcAI::MODE::CHASE : mode);
+      EXPECT_EQ(ai->chase_wait, c.seen ? 40 : 0);
+      EXPECT_EQ(ai->search_distance, 6.0f);
+      npc->ClearData();
+      npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+      npc->game_stage_config = config;
+    }
+  }
+}
+
+// A chasing guard keeps the player up to 12 away in any direction, walls
+// permitting, and loses it beyond.
+TEST_F(NpcAITest, AChaseFollowsUpTo12AnyWay) {
+  struct Case {
+    float dist, deg;
+    bool kept;
+  };
+  const Case cases[] = {{11.9f, 180, true}, {11.9f, 90, true}, {12.1f, 180, false}, {8.0f, -120, true}};
+  for (const Case& c : cases) {
+    NpcAI* ai = Running(Node(kAt, 0));
+    Step(Around(5.0f, 0));
+    ASSERT_EQ(ai->mode, NpcAI::MODE::CHASE);
+    Step(Around(c.dist, c.deg));
+    EXPECT_EQ(ai->mode, c.kept ? NpcAI::MODE::CHASE : NpcAI::MODE::RECOVER) << c.dist << " at " << c.deg;
+    EXPECT_EQ(MarkOn(*ai), c.kept) << c.dist << " at " << c.deg;
+    npc->ClearData();
+    npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+    npc->game_stage_config = config;
+  }
+}
+
+// After the player is lost the guard walks back at the patrol pace (scaled
+// by the guard speed), and once it patrols again its cone is drawn for
+// range 6 again, not for the chase's 12.
+TEST_F(NpcAITest, TheWalkBackIsAtPatrolPaceAndTheConeShrinksBackToRange6) {
+  for (float speed : {1.0f, 2.0f}) {
+    NpcLogic::enemy_speed = speed;
+    NpcAI* ai = Running(Node(kAt, 0));
+    const glm::vec3 pc = Around(4.0f, 0);
+    Step(pc);
+    for (int k = 1; k <= 42; ++k) Step(pc);  // surprise over, three steps of running
+    Step(kFar);
+    ASSERT_EQ(ai->mode, NpcAI::MODE::RECOVER) << speed;
+    glm::vec3 last = Pos(*ai);
+    Step(kFar);
+    EXPECT_NEAR(Flat(Pos(*ai), last), 0.13333334f * speed, 1e-5f) << "speed " << speed;
+    for (int k = 0; k < 100 && ai->mode != NpcAI::MODE::NORMAL; ++k) Step(kFar);
+    ASSERT_EQ(ai->mode, NpcAI::MODE::NORMAL) << speed;
+    Step(kFar);
+    EXPECT_EQ(ai->eff_search->transform().localScale(), glm::vec3(3.0f, 1.0f, 3.0f)) << "speed " << speed;
+    npc->ClearData();
+    npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+    npc->game_stage_config = config;
+  }
+}
+
+// While the characters are paused a guard neither walks nor counts: its
+// patrol and its surprise go on from where they stopped.
+TEST_F(NpcAITest, APausedGuardHoldsItsWalkAndItsSurprise) {
+  NpcAI* walker = Running(Node(kAt, 90, Points({kAt + glm::vec3(8, 0, 0)})));
+  NpcAI* looker = Running(Node({10.0f, 0.0f, -10.0f}, 0));
+  const glm::vec3 pc{10.0f, 0.0f, -6.0f};  // 4 ahead of the looker, far from the walker
+  for (int k = 0; k < 40; ++k) Step();     // the walker is past its first wait
+  Step(pc);
+  ASSERT_EQ(looker->mode, NpcAI::MODE::CHASE);
+  Step(pc);
+  const int32_t wait = looker->chase_wait;
+  const glm::vec3 at = Pos(*walker), next = walker->character.next_pos;
+  BasicCharacter::share_data.isPause = true;
+  for (int k = 0; k < 20; ++k) Step(pc);
+  EXPECT_EQ(Pos(*walker), at);
+  EXPECT_EQ(walker->character.next_pos, next) << "the patrol ran on during the pause";
+  EXPECT_EQ(looker->chase_wait, wait) << "the surprise ran on during the pause";
+  BasicCharacter::share_data.isPause = false;
+  Step(pc);
+  EXPECT_NEAR(Flat(Pos(*walker), at), 0.13333334f, 1e-5f);
+  EXPECT_EQ(looker->chase_wait, wait - 1);
 }
 
 TEST_F(NpcAITest, SlowModeRunsAtAFifth) {
@@ -225,6 +335,38 @@ TEST_F(NpcAITest, ConePiecesApproachTheWallDistance) {
   EXPECT_NEAR(cone->Find("left")->localScale().z, ai->search_scales[0], 1e-6f);
   EXPECT_EQ(cone->localScale(), glm::vec3(3.0f, 1.0f, 3.0f));
   EXPECT_LT(glm::distance(cone->position(), Pos(*ai)), 1e-5f);
+}
+
+// A wall on one side only: the piece on that side shortens and the other
+// two stay whole, so the pieces cannot trade places. The guard faces +Z;
+// "left" looks 30 degrees towards -X, "right" 30 degrees towards +X. A
+// column of blocks 1.5 to the side meets that ray 3 along (3 / 4.2857).
+TEST_F(NpcAITest, EachConePieceLooksItsOwnWay) {
+  struct Case {
+    const char* what;
+    int column;
+    std::array<float, 3> scales;
+  };
+  const float cut = 3.0f / (6.0f / 1.4f);
+  const Case cases[] = {
+      {"wall on the left", 18, {cut, 1.0f, 1.0f}},
+      {"wall on the right", 22, {1.0f, 1.0f, cut}},
+  };
+  for (const Case& c : cases) {
+    walls.wallBlock2D.Create(40, 40);
+    for (int iz = 14; iz <= 22; ++iz) walls.wallBlock2D.Set(c.column, iz, true);
+    NpcAI* ai = Running(Node({20.0f, 0.0f, -20.5f}, 0));
+    for (int k = 0; k < 16; ++k) Step();
+    Transform* cone = &ai->eff_search->transform();
+    const char* const names[3] = {"left", "center", "right"};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(ai->search_scales[i], c.scales[i], 1e-3f) << c.what << ", piece " << names[i];
+      EXPECT_NEAR(cone->Find(names[i])->localScale().x, c.scales[i], 1e-3f) << c.what << ", piece " << names[i];
+    }
+    npc->ClearData();
+    npc->src_obj_map[NPCController::NPC_TYPE_ID::NPC_0001] = guard_src.get();
+    npc->game_stage_config = config;
+  }
 }
 
 TEST_F(NpcAITest, TheConeHidesUnderTheFloorWhileChasing) {

@@ -56,24 +56,26 @@ TEST_F(NpcLogicTest, TheTurnCurveEasesBetweenItsKeys) {
 
 // At speed 1 a cycle is 280 steps: 120 holding, 20 turning (90 degrees at
 // the middle), 120 the other way, 20 back; mirrored, the turns go the other
-// way round. Speed 2 halves it.
+// way round. Speed 2 halves it. The turns are about the set-up facing.
 TEST_F(NpcLogicTest, TheStandingGuardTurnsOnA280StepCycle) {
   struct Case {
     float speed;
     bool mirrored;
     int step;
-    float deg;
+    float deg;        // the facing written on that step
+    float setup = 0;  // the facing the guard was set up with
   };
   const Case cases[] = {
       {1, false, 0, 0},     {1, false, 120, 0},   {1, false, 130, 90},  {1, false, 140, 180},
       {1, false, 260, 180}, {1, false, 270, 270}, {1, false, 280, 0},   {1, false, 410, 90},
       {1, true, 130, 270},  {1, true, 270, 90},   {1, true, 280, 0},    {2, false, 60, 0},
       {2, false, 65, 90},   {2, false, 70, 180},  {2, false, 140, 0},   {2, false, 205, 90},
-      {2, true, 65, 270},
+      {2, true, 65, 270},   {1, false, 0, 90, 90}, {1, false, 130, 180, 90}, {1, true, 130, 0, 90},
   };
   for (const Case& c : cases) {
     NpcLogic::enemy_speed = c.speed;
     BasicCharacter body;
+    body.next_rotation = BasicCharacter::Yaw(c.setup);
     GameObject* node = engine.CreateGameObject("node");
     node->transform().SetLocalScale({c.mirrored ? -1.0f : 1.0f, 1.0f, 1.0f});
     NpcLogic001 logic;
@@ -84,7 +86,7 @@ TEST_F(NpcLogicTest, TheStandingGuardTurnsOnA280StepCycle) {
     logic.RunNornal();  // the facing written on step c.step
     float off = std::fmod(std::abs(Turn(body.next_rotation) - c.deg), 360.0f);
     EXPECT_LT(std::min(off, 360.0f - off), 0.05f)
-        << "speed " << c.speed << (c.mirrored ? " mirrored" : "") << " step " << c.step;
+        << "speed " << c.speed << (c.mirrored ? " mirrored" : "") << " step " << c.step << " set up at " << c.setup;
   }
 }
 
