@@ -401,14 +401,18 @@ TEST_F(CharacterArtTest, TheMarkClearsTheHeadOfTheGuardAndThePlayer) {
 
 // The game scales the cone root by (3, 1, 3) for the sight range 6 and each
 // piece by k = wall distance / (6 / 1.4); the drawn edge must then lie at
-// the wall distance along the piece's ray.
+// the wall distance along the piece's ray. Together the three fans cover
+// exactly what a guard sees: +-acos(cos 45 rad) = +-58.31 degrees, because
+// the sight test takes the half-angle 45 in radians.
 TEST_F(CharacterArtTest, EachConePieceReachesTheWallDistanceAlongItsRay) {
   const char* paths[] = {"char/eff_search", "char/eff_search2"};
   struct Piece {
     const char* name;
     float degrees;
+    float from, to;  // the fan's edges about the cone's facing
   };
-  const Piece pieces[] = {{"left", -30}, {"center", 0}, {"right", 30}};
+  const float sight = glm::degrees(std::acos(std::cos(45.0f)));
+  const Piece pieces[] = {{"left", -30, -sight, -15}, {"center", 0, -15, 15}, {"right", 30, 15, sight}};
   const float range = 6.0f / 1.4f;
   for (const char* path : paths) {
     GameObject* cone = Spawn(path, {5, 0, 7});
@@ -417,14 +421,20 @@ TEST_F(CharacterArtTest, EachConePieceReachesTheWallDistanceAlongItsRay) {
     for (const Piece& p : pieces) {
       Transform* t = cone->transform().Find(p.name);
       ASSERT_TRUE(t) << path << " has no " << p.name;
-      auto* mr = t->gameObject().GetComponent<MeshRenderer>();
+      Transform* fan = t->Find("fan");
+      ASSERT_TRUE(fan) << path << "/" << p.name << " has no fan";
+      auto* mr = fan->gameObject().GetComponent<MeshRenderer>();
       ASSERT_TRUE(mr) << path << "/" << p.name;
       EXPECT_EQ(mr->meshKind(), MeshKind::Sector);
-      EXPECT_FLOAT_EQ(mr->sector_angle, 30.0f);
       EXPECT_NEAR(mr->sector_radius, 2.0f / 1.4f, 1e-3f);
       EXPECT_TRUE(mr->blend && !mr->lit) << "translucent and unlit";
       EXPECT_GT(mr->color.w, 0.1f);
       EXPECT_LT(mr->color.w, 0.6f);
+      float turn = fan->localEulerAngles().y;  // 0..360
+      if (turn > 180.0f) turn -= 360.0f;
+      const float mid = p.degrees + turn;
+      EXPECT_NEAR(mid - mr->sector_angle / 2, p.from, 0.05f) << path << "/" << p.name;
+      EXPECT_NEAR(mid + mr->sector_angle / 2, p.to, 0.05f) << path << "/" << p.name;
       for (float k : {1.0f, 0.5f, 0.2333f}) {
         t->SetLocalScale({k, 1, k});
         glm::vec3 edge = t->TransformPoint({0, 0, mr->sector_radius}) - glm::vec3(5, 0, 7);
