@@ -12,7 +12,7 @@
 namespace heist {
 
 enum class KeyCode {
-  None, Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, Count
+  None, Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, B, Count
 };
 
 // "up", "space", "escape", "w" ...; None for an unknown name.
