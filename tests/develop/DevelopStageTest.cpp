@@ -3,6 +3,7 @@
 // conveyor): how the layout's items are numbered and when they show, and
 // how the referee pushes a guard that stands on a conveyor.
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/GlobalObject.h"
 #include "game/app/ResourceLoader.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace heist {
@@ -128,6 +130,51 @@ TEST_F(DevelopStageTest, AGuardOnAConveyorRidesItTowardsItsCentreLine) {
     EXPECT_NEAR(b.x - a.x, 0.13333334f, 1e-3f);
     EXPECT_NEAR(b.z - a.z, c.step_dz, 1e-3f);
   }
+}
+
+// A running guard put into a deadly trap dies by the trap's kind, once,
+// after the trap's effect; a guard already dying is not examined again, so
+// it keeps its first death however it is moved.
+TEST_F(DevelopStageTest, ARunningGuardInATrapDiesByItsKindAfterItsEffect) {
+  ASSERT_TRUE(stage->Build("XX03", &holder->transform()));
+  std::vector<std::string> lines;
+  const int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  struct Case {
+    int guard;
+    glm::vec3 at;
+    NpcAI::DIE_REACTION death;
+    const char* effect;
+    const char* killed;
+  };
+  const Case cases[] = {
+      {3, {8.0f, 0.0f, -1.0f}, NpcAI::DIE_REACTION::SPIKE, "Test: effect waw", "Test: guard 3 killed by SPIKE"},
+      {0, {5.0f, 0.0f, -12.0f}, NpcAI::DIE_REACTION::GUN, "Test: effect biribiri", "Test: guard 0 killed by GUN"},
+      // Guard 3 is dying: put into the laser it is not examined.
+      {3, {5.0f, 0.0f, -12.0f}, NpcAI::DIE_REACTION::SPIKE, nullptr, nullptr},
+  };
+  Steps(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guard);
+    NpcAI& guard = *stage->guards()->npcList[c.guard];
+    guard.character.next_pos = c.at;
+    guard.character.model->transform().SetPosition(c.at);
+    lines.clear();
+    Steps(1);
+    EXPECT_EQ(guard.State(), NpcAI::STATE::DIE);
+    EXPECT_EQ(guard.die_reaction, c.death);
+    auto has = [&](const char* what) {
+      for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(what) != std::string::npos) return static_cast<int>(i);
+      return -1;
+    };
+    if (!c.killed) {
+      EXPECT_EQ(has("killed by"), -1);
+      continue;
+    }
+    ASSERT_GE(has(c.killed), 1);
+    EXPECT_EQ(has(c.effect), has(c.killed) - 1) << "the effect is not the line before the death";
+  }
+  Log::RemoveSink(sink);
 }
 
 }  // namespace
