@@ -76,9 +76,12 @@ TEST_F(GimmickCheckRunTest, EveryTrapKindIsPlacedAndShown) {
   fs::remove(png);
   RunResult r = Heist(Common() + " --frames 12 --screenshot-frame 10 --screenshot " + png.string());
   ASSERT_EQ(r.status, 0) << r.output;
-  // XX03's eight and the fixture's hole, weight and second spike wall.
-  EXPECT_NE(r.output.find("GimmickCheck: stage XX03 ready, 11 gimmicks"), std::string::npos) << r.output;
+  // XX03's eight and the fixture's hole, weight and second spike wall,
+  // with the stage's four guards; the guards' items all have their art.
+  EXPECT_NE(r.output.find("GimmickCheck: stage XX03 ready, 11 gimmicks, 4 guards"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("MapGimmick:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("MapObject:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("NPCController:"), std::string::npos) << r.output;
   TexturePtr shot = LoadPngTexture(png.string());
   ASSERT_TRUE(shot && shot->valid());
   // The weight's marker at (4, 0, -14) and the hole at (4, 0, -12) stand
