@@ -159,17 +159,23 @@ TEST_F(DevelopStageRunTest, AKeyTakenOpensItsDoorTheNextTimeThePlayerComes) {
   EXPECT_GT(std::stod(m[1]), -7.25) << "the open door still holds the player";
 }
 
-// B switches the play view to the bird's-eye camera and back; the two
-// pictures of X003 differ, and the play camera's holds the guards.
+// On X003 a walk onto the weight's button drops it on the guard standing
+// under it; its chest shows where it stood, the other guard patrols with
+// its cone. B switches the play view to the bird's-eye camera and back; the
+// two pictures differ.
+const char* const kPressX003 = "2 key down up\n18 key up up\n19 key down left\n28 key up left\n";
+
 TEST_F(DevelopStageRunTest, TheBirdViewIsASecondCameraOnTheSameStage) {
   const fs::path top = fs::path(HEIST_TEST_OUTPUT) / "playcheck_X003.png";
   const fs::path bird = fs::path(HEIST_TEST_OUTPUT) / "playcheck_X003_bird.png";
   fs::remove(top);
   fs::remove(bird);
-  const std::string shot = " --screenshot-frame 10 --screenshot ";
-  const std::string t = Run("PlayCheck", "X003", 12, "", shot + top.string());
+  const std::string shot = " --screenshot-frame 100 --screenshot ";
+  const std::string t = Run("PlayCheck", "X003", 102, kPressX003, shot + top.string());
+  EXPECT_EQ(Count(t, "PlayCheck: guard 0 killed by PRESS"), 1) << t;
   EXPECT_EQ(t.find("PlayCheck: camera"), std::string::npos) << t;
-  const std::string b = Run("PlayCheck", "X003", 12, "3 key down b\n4 key up b\n", shot + bird.string());
+  const std::string b =
+      Run("PlayCheck", "X003", 102, std::string(kPressX003) + "90 key down b\n91 key up b\n", shot + bird.string());
   EXPECT_EQ(Count(b, "PlayCheck: camera bird"), 1) << b;
   const std::string back = Run("PlayCheck", "X003", 12, "3 key down b\n4 key up b\n6 key down b\n7 key up b\n");
   EXPECT_LT(back.find("PlayCheck: camera bird"), back.find("PlayCheck: camera top")) << back;
