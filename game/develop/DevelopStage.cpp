@@ -308,6 +308,7 @@ void DevelopStage::CheckGimmick() {
 void DevelopStage::CheckTrigger() {
   std::vector<bool> before = EnteredFlags();
   if (!gimmick_->CheckTrigger(pc_->character.next_pos)) return;
+  if (auto* sound = engine_.FindComponent<SoundManager>("SoundManager")) sound->PlayGimmickButton();
   for (size_t i = 0; i < before.size() && i < gimmick_->gimmick_list.size(); ++i)
     if (!before[i] && gimmick_->gimmick_list[i]->bEnterTriger)
       Log::Info("{}: button {} pressed", tag_, gimmick_->gimmick_list[i]->KindName());
