@@ -93,12 +93,18 @@ const char* DevelopStage::ReactionName(Gimmick::REACTION r) {
 
 const char* DevelopStage::DeathName(DIE r) {
   switch (r) {
-    case DIE::FALL: return "FALL";
-    case DIE::GUN: return "GUN";
-    case DIE::PRESS: return "PRESS";
-    case DIE::SPIKE: return "SPIKE";
-    case DIE::STOP: return "STOP";
-    default: break;
+    case DIE::FALL:
+      return "FALL";
+    case DIE::GUN:
+      return "GUN";
+    case DIE::PRESS:
+      return "PRESS";
+    case DIE::SPIKE:
+      return "SPIKE";
+    case DIE::STOP:
+      return "STOP";
+    default:
+      break;
   }
   return "NONE";
 }
@@ -163,8 +169,7 @@ bool DevelopStage::Build(const std::string& stage_id, Transform* layout_parent) 
       layout->SetActive(false);
       PlaceLayout(&layout->transform());
     } else {
-      Log::Error("{}: stage {} has no layout \"stageinfo/{}\"; no guards, items or gimmicks", tag_, stage_id,
-                 stage_id);
+      Log::Error("{}: stage {} has no layout \"stageinfo/{}\"; no guards, items or gimmicks", tag_, stage_id, stage_id);
     }
   }
   if (objects_) {
@@ -202,7 +207,8 @@ void DevelopStage::PlaceGroup(Transform* group) {
   }
   if (name == "Treasure") {
     for (int i = 0; i < group->childCount(); ++i) {
-      if (objects_) objects_->AddObject(group->GetChild(i), OBJ_TYPE::TREASURE, static_cast<int32_t>(treasure_list_.size()));
+      if (objects_)
+        objects_->AddObject(group->GetChild(i), OBJ_TYPE::TREASURE, static_cast<int32_t>(treasure_list_.size()));
       treasure_list_.push_back(false);
     }
     return;
@@ -230,7 +236,8 @@ void DevelopStage::PlaceGroup(Transform* group) {
 // and wait hidden until the guard dies.
 void DevelopStage::PlaceGuard(Transform* node) {
   if (!npc_) return;
-  const int32_t id = npc_->AddNPC(node, NPCController::NPC_TYPE_ID::NPC_0001, [this](int32_t dead) { OnNpcDead(dead); });
+  const int32_t id =
+      npc_->AddNPC(node, NPCController::NPC_TYPE_ID::NPC_0001, [this](int32_t dead) { OnNpcDead(dead); });
   std::vector<int32_t> held;
   for (int i = 0; i < node->childCount(); ++i) {
     Transform* child = node->GetChild(i);
@@ -328,21 +335,28 @@ void DevelopStage::CheckGuards() {
 
 void DevelopStage::ApplyReaction(int32_t id, NpcAI& ai, const MapGimmick::REACTION_RESULT& r) {
   switch (r.reaction) {
-    case Gimmick::REACTION::FALL_DIE: Kill(id, ai, DIE::FALL); break;
+    case Gimmick::REACTION::FALL_DIE:
+      Kill(id, ai, DIE::FALL);
+      break;
     case Gimmick::REACTION::GUN_DIE:
       PlayProgramEffect("biribiri");
       Kill(id, ai, DIE::GUN);
       break;
-    case Gimmick::REACTION::PRESS_DIE: Kill(id, ai, DIE::PRESS); break;
+    case Gimmick::REACTION::PRESS_DIE:
+      Kill(id, ai, DIE::PRESS);
+      break;
     case Gimmick::REACTION::SPIKE_DIE:
       PlayProgramEffect("waw");
       Kill(id, ai, DIE::SPIKE);
       break;
-    case Gimmick::REACTION::STOP_DIE: Kill(id, ai, DIE::STOP); break;
+    case Gimmick::REACTION::STOP_DIE:
+      Kill(id, ai, DIE::STOP);
+      break;
     case Gimmick::REACTION::FOURCE_MOVE:
       if (r.tratget_object) ai.AddInterrupt(ForcedPush(r.tratget_object->transform()));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -38,8 +38,8 @@ void AddStageBackdrop(Engine& engine, Scene& scene) {
 void LoadStageResources(Engine& engine) {
   auto* manager = engine.FindComponent<ResourceManager>("SystemCore");
   if (!manager) return;
-  StartUpResources::LoadNow(engine, *manager,
-                            {"mapdata", "mapparts_0001", "char", "npc", "eff", "gimmick", "trigger", "key", "treasure"});
+  StartUpResources::LoadNow(
+      engine, *manager, {"mapdata", "mapparts_0001", "char", "npc", "eff", "gimmick", "trigger", "key", "treasure"});
 }
 
 }  // namespace heist

@@ -107,8 +107,8 @@ TEST_F(DevelopStageRunTest, AButtonSetsOffATrapThatKillsAGuardByItsKind) {
   };
   const Case cases[] = {
       // The guard stands on the hole.
-      {"001", "2 key down left\n20 key up left\n", "PlayCheck: button hole pressed", "PlayCheck: guard 0 killed by FALL",
-       nullptr},
+      {"001", "2 key down left\n20 key up left\n", "PlayCheck: button hole pressed",
+       "PlayCheck: guard 0 killed by FALL", nullptr},
       // The turret's shots cross both guards' patrols.
       {"X007", "2 key down up\n40 key up up\n41 key down right\n70 key up right\n", "PlayCheck: button turret pressed",
        "PlayCheck: guard 0 killed by GUN", "PlayCheck: effect biribiri"},
@@ -131,7 +131,7 @@ TEST_F(DevelopStageRunTest, AButtonSetsOffATrapThatKillsAGuardByItsKind) {
       const size_t effect = out.rfind(c.effect, death);
       ASSERT_NE(effect, std::string::npos) << out;
       EXPECT_EQ(out.find('\n', effect), out.rfind('\n', death)) << "the effect is not the line before the death\n"
-                                                                  << out;
+                                                                << out;
     }
   }
 }

@@ -108,8 +108,8 @@ TEST_F(DevelopStageTest, TreasuresAreNumberedInLayoutOrderAndShowAsTheirGuardsDi
 TEST_F(DevelopStageTest, AGuardOnAConveyorRidesItTowardsItsCentreLine) {
   ASSERT_TRUE(stage->Build("XX03", &holder->transform()));
   struct Case {
-    float dz;         // start off the centre line
-    float step_dz;    // expected change of z per pushed step
+    float dz;       // start off the centre line
+    float step_dz;  // expected change of z per pushed step
   };
   const Case cases[] = {{0.0f, 0.0f}, {0.3f, -0.1f}, {-0.05f, 0.05f}};
   for (const Case& c : cases) {
