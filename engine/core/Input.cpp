@@ -4,7 +4,7 @@ namespace heist {
 namespace {
 
 constexpr std::array<const char*, static_cast<size_t>(KeyCode::Count)> kNames = {
-    "none", "up", "down", "left", "right", "w", "a", "s", "d", "space", "escape", "return"};
+    "none", "up", "down", "left", "right", "w", "a", "s", "d", "space", "escape", "return", "b"};
 
 bool ValidButton(int b) { return b >= 0 && b < 3; }
 

@@ -11,9 +11,7 @@
 
 namespace heist {
 
-enum class KeyCode {
-  None, Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, Count
-};
+enum class KeyCode { None, Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, B, Count };
 
 // "up", "space", "escape", "w" ...; None for an unknown name.
 KeyCode KeyFromName(std::string_view name);

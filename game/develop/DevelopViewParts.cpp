@@ -7,6 +7,7 @@
 #include "game/app/GlobalObject.h"
 #include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
+#include "game/app/StartUpResources.h"
 #include "game/map/MapUnderBG.h"
 
 namespace heist {
@@ -32,6 +33,13 @@ void AddStageBackdrop(Engine& engine, Scene& scene) {
   auto* r = plane->AddComponent<MeshRenderer>();
   r->mesh = "plane";
   r->color = {0.12f, 0.13f, 0.15f, 1.0f};
+}
+
+void LoadStageResources(Engine& engine) {
+  auto* manager = engine.FindComponent<ResourceManager>("SystemCore");
+  if (!manager) return;
+  StartUpResources::LoadNow(
+      engine, *manager, {"mapdata", "mapparts_0001", "char", "npc", "eff", "gimmick", "trigger", "key", "treasure"});
 }
 
 }  // namespace heist

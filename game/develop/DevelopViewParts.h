@@ -16,4 +16,9 @@ void AddDeveloperCore(Engine& engine, Scene& scene);
 // under the camera.
 void AddStageBackdrop(Engine& engine, Scene& scene);
 
+// Loads at once, so the stage stands on the first frame, every resource
+// group a whole stage needs: maze parts, characters, guards and their
+// marks, traps and buttons, keys and treasures.
+void LoadStageResources(Engine& engine);
+
 }  // namespace heist

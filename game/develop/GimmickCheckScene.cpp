@@ -1,23 +1,21 @@
 // "GimmickCheck": one stage's maze (the stage id comes from --stage,
-// "XX03" by default, the stage with the most trap kinds) with every gimmick
-// of its layout and the player at the map's start, under a camera that
-// shows the whole maze from above. The player walks by the keys or a drag;
-// stepping on buttons, doors opening, the goal and traps that hold the
-// player are logged. Space stands in for taking every door's key. Guards
-// and items are left out.
+// "XX03" by default, the stage with the most trap kinds) with everything of
+// its layout (gimmicks, guards, keys and treasures) and the player at the
+// map's start, under a camera that shows the whole maze from above. The
+// player walks by the keys or a drag; buttons, doors opening, the goal,
+// takes, guards' deaths and what ends the run are logged.
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/KUpdater.h"
-#include "game/app/ResourceManager.h"
-#include "game/app/StartUpResources.h"
 #include "game/chara/BasicCharacter.h"
 #include "game/chara/CharController.h"
+#include "game/chara/NPCController.h"
+#include "game/chara/NpcAI.h"
 #include "game/chara/PCController.h"
 #include "game/chara/RelativePosMoveInput.h"
 #include "game/chara/TargetCenterMoveInput.h"
@@ -44,11 +42,11 @@ class GimmickCheck : public ComponentOf<GimmickCheck, KUpdater> {
   void Start() override {
     std::string stage_id = engine().application().launchOption("stage");
     if (stage_id.empty()) stage_id = "XX03";
-    Preload();
+    LoadStageResources(engine());
     Camera* camera = engine().FindComponent<Camera>("Main Camera");
     RelativePosMoveInput::cnv_camera = camera;
     stage_ = std::make_unique<DevelopStage>(engine(), "GimmickCheck");
-    if (!stage_->Build(stage_id)) return;
+    if (!stage_->Build(stage_id, transform())) return;
     if (camera) {
       glm::vec3 c = stage_->camera_center();
       camera->fov = kCameraFov;
@@ -56,8 +54,9 @@ class GimmickCheck : public ComponentOf<GimmickCheck, KUpdater> {
       camera->transform()->LookAt(c);
     }
     glm::vec3 s = stage_->start();
-    Log::Info("GimmickCheck: stage {} ready, {} gimmicks, player at {}, {}", stage_id,
-              stage_->gimmicks() ? stage_->gimmicks()->gimmick_list.size() : 0, s.x, s.z);
+    Log::Info("GimmickCheck: stage {} ready, {} gimmicks, {} guards, player at {}, {}", stage_id,
+              stage_->gimmicks() ? stage_->gimmicks()->gimmick_list.size() : 0,
+              stage_->guards() ? stage_->guards()->GetTotalCount() : 0, s.x, s.z);
   }
 
   void OnDestroy() override {
@@ -68,26 +67,16 @@ class GimmickCheck : public ComponentOf<GimmickCheck, KUpdater> {
     stage_.reset();
     BasicCharacter::share_data = BasicCharacterShareData{};
     RelativePosMoveInput::cnv_camera = nullptr;
+    NpcAI::b_dbg_shearch_off = false;
   }
 
  protected:
   void UpdateOne() override {
-    if (!stage_) return;
-    if (engine().input().GetKeyDown(KeyCode::Space) && !space_seen_) stage_->UnlockAllDoors();
-    space_seen_ = engine().input().GetKey(KeyCode::Space);
-    stage_->Step();
+    if (stage_) stage_->Step();
   }
 
  private:
-  void Preload() {
-    auto* manager = engine().FindComponent<ResourceManager>("SystemCore");
-    if (!manager) return;
-    StartUpResources::LoadNow(engine(), *manager, {"mapdata", "mapparts_0001", "char", "eff", "gimmick", "trigger"});
-  }
-
   std::unique_ptr<DevelopStage> stage_;
-  // A held key is one press even when a frame runs several steps.
-  bool space_seen_ = false;
 };
 
 void BuildCharacters(Engine& engine, Scene& scene) {
@@ -98,6 +87,7 @@ void BuildCharacters(Engine& engine, Scene& scene) {
   pc->AddComponent<VJoyStickMoveInput>();
   // After the inputs, so that its wake-up finds and enables one.
   pc->AddComponent<PCController>();
+  engine.CreateGameObject("NPCController", &hub->transform())->AddComponent<NPCController>();
   hub->AddComponent<CharController>();
 }
 

@@ -1,15 +1,16 @@
-// "PlayCheck": one stage's maze (the stage id comes from --stage, "001" by
-// default) with the player at the map's start under a camera above and
-// behind it, so a person can steer the player with a drag, the keys or the
-// joystick and watch it walk, turn, stop at walls and dance when idle.
-// The stage's guards patrol, look and chase; a guard that reaches the
-// player ends the run (one line names the guard and the step) and the
-// characters stop. Items and traps are left out. When the scene ends it
-// logs the player's final position, which scripted runs compare.
+// "PlayCheck": one stage (the stage id comes from --stage, "001" by
+// default) played as in the game: the maze, the player at the map's start,
+// the guards patrolling, looking and chasing, the items and the traps,
+// refereed by the developer stage, which logs takes, deaths, catches and
+// hits. The play camera follows the player; B switches to the bird's-eye
+// camera and back. A person steers with a drag, the keys or the joystick.
+// When the scene ends it logs the player's final position, which scripted
+// runs compare.
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -20,163 +21,119 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameStageConfig.h"
-#include "game/app/NodeChecker.h"
 #include "game/app/KUpdater.h"
-#include "game/app/ResourceManager.h"
-#include "game/app/StartUpResources.h"
+#include "game/camera/BirdViewCamera.h"
+#include "game/camera/TopViewCamera.h"
 #include "game/chara/BasicCharacter.h"
 #include "game/chara/CharController.h"
-#include "game/chara/MoveInput.h"
 #include "game/chara/NPCController.h"
 #include "game/chara/NpcAI.h"
-#include "game/chara/NpcLogic.h"
 #include "game/chara/PCController.h"
 #include "game/chara/RelativePosMoveInput.h"
 #include "game/chara/TargetCenterMoveInput.h"
 #include "game/chara/VJoyStickMoveInput.h"
 #include "game/develop/DevelopScenes.h"
+#include "game/develop/DevelopStage.h"
 #include "game/develop/DevelopViewParts.h"
 #include "game/map/MapController.h"
-#include "game/map/MapDataManager.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace heist {
 namespace {
 
-// The play camera's place relative to the player and its field of view
-// once a stage is under way.
-const glm::vec3 kCameraOffset{0.0f, 18.0f, -25.0f};
-constexpr float kCameraFov = 40.0f;
+// The play camera's field of view: at its offsets (above and behind the
+// player) it shows about seven cells either side on a portrait screen.
+constexpr float kPlayZoom = TopViewCamera::ZoomFar;
+// The bird's-eye camera sees a wider field than the play camera follows.
+constexpr float kBirdFov = 45.0f;
 
 class PlayCheck : public ComponentOf<PlayCheck, KUpdater> {
  public:
   static constexpr const char* kTypeName = "PlayCheck";
 
   void Start() override {
-    stage_id_ = engine().application().launchOption("stage");
-    if (stage_id_.empty()) stage_id_ = "001";
-    Preload();
-    auto* hub = engine().FindComponent<CharController>("CharController");
-    pc_ = hub ? hub->pc_controller : nullptr;
-    npc_ = hub ? hub->npc_controller : nullptr;
+    std::string stage_id = engine().application().launchOption("stage");
+    if (stage_id.empty()) stage_id = "001";
+    LoadStageResources(engine());
     camera_ = engine().FindComponent<Camera>("Main Camera");
+    top_ = engine().FindComponent<TopViewCamera>("Main Camera");
+    bird_ = engine().FindComponent<BirdViewCamera>("Main Camera");
     RelativePosMoveInput::cnv_camera = camera_;
-    glm::vec3 start{0.0f};
-    if (!BuildMaze(start) || !hub || !pc_) return;
-    hub->SetupPlayerCharacter(start);
-    PlaceGuards();
-    pc_->SetVisibleExMark(false);
-    pc_->character.b_update = true;
-    hub->SetStartState();
+    stage_ = std::make_unique<DevelopStage>(engine(), "PlayCheck");
+    if (!stage_->Build(stage_id, transform()) || !stage_->player()) return;
+    AimCameras();
     BindInputSwitch();
-    Log::Info("PlayCheck: stage {} ready, player at {}, {}", stage_id_, start.x, start.z);
+    glm::vec3 s = stage_->start();
+    Log::Info("PlayCheck: stage {} ready, player at {}, {}", stage_id, s.x, s.z);
   }
 
   void OnDestroy() override {
-    if (pc_ && pc_->character.model) {
-      glm::vec3 p = pc_->character.model->transform().position();
+    if (stage_ && stage_->player() && stage_->player()->character.model) {
+      glm::vec3 p = stage_->player()->character.model->transform().position();
       Log::Info("PlayCheck: player final position {}, {}", p.x, p.z);
     }
+    // The cameras must not follow a destroyed model.
+    if (top_) top_->SetTarget(nullptr);
+    if (bird_) bird_->SetTarget(nullptr);
+    stage_.reset();
     BasicCharacter::share_data = BasicCharacterShareData{};
     RelativePosMoveInput::cnv_camera = nullptr;
     NpcAI::b_dbg_shearch_off = false;
-    NpcLogic::enemy_speed = 1.0f;
   }
 
  protected:
   void UpdateOne() override {
-    BasicCharacter::share_data.isPause = false;
-    MoveInput::isPause = false;
-    if (caught_) return;
-    step_ += 1;
-    if (pc_) pc_->UpdateOne();
-    if (!npc_) return;
-    // The game's order: the player, every guard, then the referee's check.
-    npc_->UpdateOne();
-    if (!pc_ || !pc_->character.model) return;
-    const glm::vec3 p = pc_->character.model->transform().position();
-    if (!npc_->NpcChase(p)) return;
-    caught_ = true;
-    Log::Info("PlayCheck: caught by guard {} at step {}", npc_->FirstInReach(p), step_);
-    npc_->SearchMarkOff();
-    npc_->LookCamera(true);
-  }
-
-  void LateUpdateLast() override {
-    if (!camera_ || !pc_ || !pc_->character.model) return;
-    glm::vec3 p = pc_->character.model->transform().position();
-    glm::vec3 anchor{p.x, 0.0f, p.z};
-    camera_->fov = kCameraFov;
-    camera_->transform()->SetPosition(anchor + kCameraOffset);
-    camera_->transform()->LookAt(anchor);
+    if (!stage_) return;
+    // A held key is one press even when a frame runs several steps.
+    const bool b = engine().input().GetKey(KeyCode::B);
+    if (b && !b_seen_) SwitchCamera();
+    b_seen_ = b;
+    stage_->Step();
   }
 
  private:
+  void AimCameras() {
+    Transform* model = stage_->player()->character.model ? &stage_->player()->character.model->transform() : nullptr;
+    if (top_) {
+      top_->SetTarget(model);
+      top_->SetAreaSize(TopViewCamera::AreaWidth, TopViewCamera::AreaHeight);
+      top_->StartZoom(kPlayZoom, kPlayZoom, 0);
+      top_->ResetPos(stage_->start());
+    }
+    if (bird_) {
+      bird_->SetTarget(model);
+      bird_->SetEnabled(false);
+    }
+  }
+
+  // One of the two places the camera at a time.
+  void SwitchCamera() {
+    if (!top_ || !bird_) return;
+    bird_view_ = !bird_view_;
+    top_->SetEnabled(!bird_view_);
+    bird_->SetEnabled(bird_view_);
+    if (bird_view_ && camera_) camera_->fov = kBirdFov;
+    if (bird_view_) bird_->UpdateMove();
+    Log::Info("PlayCheck: camera {}", bird_view_ ? "bird" : "top");
+  }
+
   // The button at the top cycles the three inputs and names the new one.
   void BindInputSwitch() {
     Transform* button = engine().Find("InputSwitch") ? &engine().Find("InputSwitch")->transform() : nullptr;
     if (!button) return;
     Text* label = button->gameObject().GetComponentInChildren<Text>();
-    PCController* pc = pc_;
+    PCController* pc = stage_->player();
     if (auto* b = button->gameObject().GetComponent<Button>()) b->AddListener([pc, label] { pc->ChangeInput(label); });
   }
 
-  // Every child of the layout's "Npc" group is a guard node. The layout
-  // stays in the scene, inactive, because the guards keep reading their
-  // nodes.
-  void PlaceGuards() {
-    auto* config = engine().FindComponent<GameStageConfig>("App");
-    if (!npc_ || !config) return;
-    NpcLogic::enemy_speed = config->enemy_speed;
-    npc_->Setup(config);
-    const std::string path = "stageinfo/" + stage_id_;
-    AssetPtr asset = AssetLoader::Of(engine()).LoadNow(path);
-    const TemplateAsset* t = asset ? asset->As<TemplateAsset>() : nullptr;
-    if (!t || !t->gameObject()) {
-      Log::Error("PlayCheck: \"{}\" gives no stage layout; no guards are placed", path);
-      return;
-    }
-    GameObject* layout = engine().Instantiate(*t->gameObject(), transform());
-    layout->SetActive(false);
-    Transform* group = NodeChecker::FindByName(&layout->transform(), 1, "Npc");
-    if (!group) return;
-    NodeChecker::run_children(group, [this](Transform* node) {
-      npc_->AddNPC(node, NPCController::NPC_TYPE_ID::NPC_0001, nullptr);
-      return true;
-    });
-  }
-
-  void Preload() {
-    auto* manager = engine().FindComponent<ResourceManager>("SystemCore");
-    if (!manager) return;
-    // Loaded at once so the stage stands on the first frame.
-    StartUpResources::LoadNow(engine(), *manager, {"mapdata", "mapparts_0001", "char", "npc", "eff"});
-  }
-
-  bool BuildMaze(glm::vec3& start) {
-    auto* config = engine().FindComponent<GameStageConfig>("App");
-    auto* map = engine().FindComponent<MapController>("MapController");
-    if (!config || !map) return false;
-    config->stage_id = stage_id_;
-    config->check_wall_line = GameStageConfig::WALL_MODE::NEW2;
-    config->wall_collision->data_list.clear();
-    map->Setup(config);
-    if (!map->CreateMap(stage_id_)) {
-      Log::Error("PlayCheck: stage {} could not be built", stage_id_);
-      return false;
-    }
-    BasicCharacter::share_data.wallCollision = config->wall_collision.get();
-    start = map->GetComponent<MapDataManager>()->StartPos();
-    return true;
-  }
-
-  std::string stage_id_;
-  PCController* pc_ = nullptr;
-  NPCController* npc_ = nullptr;
+  std::unique_ptr<DevelopStage> stage_;
   Camera* camera_ = nullptr;
-  int step_ = 0;
-  bool caught_ = false;
+  TopViewCamera* top_ = nullptr;
+  BirdViewCamera* bird_ = nullptr;
+  bool bird_view_ = false;
+  bool b_seen_ = false;
 };
 
 RectTransform* UiBox(Engine& engine, Transform* parent, const char* name, glm::vec2 anchor, glm::vec2 size,
@@ -243,8 +200,8 @@ void BuildPlayCheck(Engine& engine, Scene& scene) {
 
   GameObject* cam = engine.CreateGameObjectIn(scene, "Main Camera");
   cam->AddComponent<Camera>()->clear_color = {0.08f, 0.09f, 0.12f, 1.0f};
-  cam->transform().SetPosition(kCameraOffset);
-  cam->transform().LookAt({0.0f, 0.0f, 0.0f});
+  cam->AddComponent<TopViewCamera>();
+  cam->AddComponent<BirdViewCamera>();
 
   AddStageBackdrop(engine, scene);
 

@@ -76,9 +76,12 @@ TEST_F(GimmickCheckRunTest, EveryTrapKindIsPlacedAndShown) {
   fs::remove(png);
   RunResult r = Heist(Common() + " --frames 12 --screenshot-frame 10 --screenshot " + png.string());
   ASSERT_EQ(r.status, 0) << r.output;
-  // XX03's eight and the fixture's hole, weight and second spike wall.
-  EXPECT_NE(r.output.find("GimmickCheck: stage XX03 ready, 11 gimmicks"), std::string::npos) << r.output;
+  // XX03's eight and the fixture's hole, weight and second spike wall,
+  // with the stage's four guards; the guards' items all have their art.
+  EXPECT_NE(r.output.find("GimmickCheck: stage XX03 ready, 11 gimmicks, 4 guards"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("MapGimmick:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("MapObject:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("NPCController:"), std::string::npos) << r.output;
   TexturePtr shot = LoadPngTexture(png.string());
   ASSERT_TRUE(shot && shot->valid());
   // The weight's marker at (4, 0, -14) and the hole at (4, 0, -12) stand
@@ -127,14 +130,19 @@ TEST_F(GimmickCheckRunTest, AWalkIntoTheSpikeWallHitsThePlayerOnceAndStopsIt) {
   EXPECT_GT(x, 1.8) << "the player walked on after the hit";
 }
 
-// The packaged XX03: space stands in for the key; the door at (10.5, -4)
-// is far from the start, so only the unlock is logged.
-TEST_F(GimmickCheckRunTest, SpaceUnlocksTheDoorsOfTheStage) {
-  fs::path script = dir / "space.txt";
-  std::ofstream(script) << "3 key down space\n9 key up space\n";
-  RunResult r = Heist(Common(false) + " --frames 12 --input " + script.string());
+// The packaged XX03: west from the start the player takes the door's key
+// (the door's node is twice as wide, so the key lies at (1, -17)) after
+// its 30-step fly-in, with its sound; the door far away stays shut.
+TEST_F(GimmickCheckRunTest, TheDoorsKeyIsTakenOnTheWayWest) {
+  fs::path script = dir / "west.txt";
+  std::ofstream(script) << "2 key down left\n60 key up left\n";
+  RunResult r = Heist(Common(false) + " --frames 70 --input " + script.string());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(Count(r.output, "GimmickCheck: 1 door(s) unlocked"), 1) << r.output;
+  EXPECT_EQ(Count(r.output, "GimmickCheck: took key 0"), 1) << r.output;
+  const long took = FrameOf(r.output, "GimmickCheck: took key 0");
+  EXPECT_EQ(FrameOf(r.output, "GimmickCheck: effect item_get"), took) << r.output;
+  EXPECT_GT(took, 30) << r.output;
+  EXPECT_EQ(r.output.find("door opened"), std::string::npos) << r.output;
 }
 
 }  // namespace

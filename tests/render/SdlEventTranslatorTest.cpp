@@ -112,9 +112,16 @@ TEST(SdlEventTranslatorTest, KeysMapToTheGameKeysWithoutRepeats) {
     SDL_Keycode sdl;
     KeyCode key;
   };
-  const Case cases[] = {{SDLK_UP, KeyCode::Up},         {SDLK_LEFT, KeyCode::Left},     {SDLK_w, KeyCode::W},
-                        {SDLK_d, KeyCode::D},           {SDLK_SPACE, KeyCode::Space},   {SDLK_ESCAPE, KeyCode::Escape},
-                        {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_RETURN, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::Return}};
+  const Case cases[] = {{SDLK_UP, KeyCode::Up},
+                        {SDLK_LEFT, KeyCode::Left},
+                        {SDLK_w, KeyCode::W},
+                        {SDLK_d, KeyCode::D},
+                        {SDLK_SPACE, KeyCode::Space},
+                        {SDLK_ESCAPE, KeyCode::Escape},
+                        {SDLK_AC_BACK, KeyCode::Escape},
+                        {SDLK_RETURN, KeyCode::Return},
+                        {SDLK_KP_ENTER, KeyCode::Return},
+                        {SDLK_b, KeyCode::B}};
   SdlEventTranslator t;
   for (const Case& c : cases) {
     std::vector<InputEvent> out;

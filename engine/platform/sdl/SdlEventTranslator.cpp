@@ -18,6 +18,8 @@ KeyCode KeyFor(SDL_Keycode k) {
     case SDLK_s: return KeyCode::S;
     case SDLK_d: return KeyCode::D;
     case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_b:
+      return KeyCode::B;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key
     case SDLK_RETURN:
