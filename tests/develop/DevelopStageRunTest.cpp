@@ -163,7 +163,7 @@ TEST_F(DevelopStageRunTest, AKeyTakenOpensItsDoorTheNextTimeThePlayerComes) {
 // under it; its chest shows where it stood, the other guard patrols with
 // its cone. B switches the play view to the bird's-eye camera and back; the
 // two pictures differ.
-const char* const kPressX003 = "2 key down up\n18 key up up\n19 key down left\n28 key up left\n";
+const char* const kPressX003 = "2 key down up\n18 key up up\n19 key down left\n35 key up left\n";
 
 TEST_F(DevelopStageRunTest, TheBirdViewIsASecondCameraOnTheSameStage) {
   const fs::path top = fs::path(HEIST_TEST_OUTPUT) / "playcheck_X003.png";
