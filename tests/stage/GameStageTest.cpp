@@ -153,7 +153,7 @@ TEST_F(GameStageTest, GuardInTwoDeadlyTrapsDiesOnceByTheFirst) {
     EXPECT_EQ(Guard(0)->State(), NpcAI::STATE::DIE);
     EXPECT_EQ(Guard(0)->die_reaction, c.want);
     EXPECT_EQ(log.Count("CallbackPlayProgramEffect"), *c.effect ? 1 : 0);
-    if (*c.effect) EXPECT_EQ(Plays(c.effect), 1u);
+    EXPECT_EQ(Plays(c.effect), *c.effect ? 1u : 0u);
     stage->ClearData();
     Frame();
     audio->ClearCalls();
@@ -298,7 +298,9 @@ TEST_F(GameStageTest, ProgramEffectLogsItsNameAndPlaysItsSound) {
     size_t plays = 0;
     for (const AudioCall& call : audio->calls()) plays += call.op == AudioCall::Op::Play;
     EXPECT_EQ(plays, *c.clip ? 1u : 0u) << c.name;
-    if (*c.clip) EXPECT_EQ(Plays(c.clip), 1u) << c.name;
+    if (*c.clip) {
+      EXPECT_EQ(Plays(c.clip), 1u) << c.name;
+    }
   }
   audio->ClearCalls();
   MapObject::CallbackPlayProgramEffect("foot");
@@ -328,6 +330,30 @@ TEST_F(GameStageTest, TeardownLeavesNoColliderOfADestroyedObject) {
   for (BoxCollider* c : map->gameObject()->GetComponentsInChildren<BoxCollider>(true)) live.insert(c);
   ASSERT_FALSE(list.empty());
   for (const auto& d : list) EXPECT_TRUE(live.count(d.col)) << "a collider outlived its object";
+}
+
+TEST_F(GameStageTest, PauseFollowsTheConfigurationAndTheScreenOverlays) {
+  FrontScreen* front = AddFrontScreen();
+  ASSERT_NE(front, nullptr);
+  Begin();
+  struct Case {
+    bool config_pause;
+    const char* overlay;  // a front screen part shown, or ""
+    bool want;
+  };
+  const Case cases[] = {{false, "", false},
+                        {true, "", true},
+                        {false, "FailedScreen", true},
+                        {false, "Tutorial01", true},
+                        {false, "TapStart", true}};
+  for (const Case& c : cases) {
+    front->HideAllScreen();
+    if (*c.overlay) front->FindPart(c.overlay)->SetActive(true);
+    config->is_pause = c.config_pause;
+    Frame();
+    EXPECT_EQ(BasicCharacter::share_data.isPause, c.want) << c.overlay << c.config_pause;
+    EXPECT_EQ(MoveInput::isPause, c.want) << c.overlay << c.config_pause;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/assets/TemplateAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -43,6 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +77,14 @@ class StageFixture : public ::testing::Test {
 
   StageFixture() {
     ResetShared();
+    // The stage records progress (last played, last cleared) in files: each
+    // test keeps its own.
+    data_dir =
+        std::filesystem::temp_directory_path() / ("heist_stage_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(data_dir);
+    std::filesystem::create_directories(data_dir);
+    engine.application().SetPersistentDataPath(data_dir.string());
     engine.input().SetScreen(1080, 1920);
     engine.scenes().CreateScene("Stage");
     audio = std::make_shared<NullAudioBackend>([this] { return engine.time().unscaledTime; });
@@ -118,6 +130,8 @@ class StageFixture : public ::testing::Test {
   ~StageFixture() override {
     ResetShared();
     NpcAI::b_dbg_shearch_off = false;
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir, ec);
   }
 
   static void ResetShared() {
@@ -222,6 +236,7 @@ class StageFixture : public ::testing::Test {
     return n;
   }
 
+  std::filesystem::path data_dir;
   Engine engine;
   std::shared_ptr<NullAudioBackend> audio;
   ResourceManager* manager = nullptr;
