@@ -1,6 +1,7 @@
 #include "game/app/AppComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/app/GameStage.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/GlobalObject.h"
 #include "game/app/NetManager.h"
@@ -13,7 +14,7 @@ namespace heist {
 
 void RegisterAppComponents() {
   ComponentRegistry::Add<SettingData, NetManager, ResourceLoader, GlobalObject, ResourceManager, StageInfo,
-                         GameStageConfig>();
+                         GameStageConfig, GameStage>();
 }
 
 }  // namespace heist
