@@ -277,12 +277,9 @@ void GameStage::CheckGuards() {
     auto results = map_gimmick_->CheckReaction(ai->character.model->transform().position(), true);
     ai->character.next_pos = map_gimmick_->GetOuterPos(ai->character.next_pos);
     ai->character.model->transform().SetPosition(ai->character.next_pos);
-    // A guard dies once: the first deadly result decides how, and the rest
-    // of its results (another death's effect, a push) no longer apply.
-    for (const auto& r : results) {
-      if (ai->State() == NpcAI::STATE::DIE) break;
-      ReactGuard(*ai, r);
-    }
+    // Every result of the step applies in order: a guard standing in two
+    // deadly traps at once plays both effects and shows the last death.
+    for (const auto& r : results) ReactGuard(*ai, r);
   }
 }
 

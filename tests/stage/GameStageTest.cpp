@@ -132,16 +132,18 @@ TEST_F(GameStageTest, PlayerInATrapOrCaughtFailsUnlessNoDead) {
   }
 }
 
-TEST_F(GameStageTest, GuardInTwoDeadlyTrapsDiesOnceByTheFirst) {
+// Both results of one step apply in order: each death's effect plays and
+// the last death decides how the guard is shown dying.
+TEST_F(GameStageTest, GuardInTwoDeadlyTrapsTakesBothResultsInOrder) {
   struct Case {
     R first, second;
     DIE want;
-    const char* effect;  // the one program effect expected, or ""
+    int biribiri, waw;  // plays of each program effect
   };
-  const Case cases[] = {{R::FALL_DIE, R::GUN_DIE, DIE::FALL, ""},
-                        {R::SPIKE_DIE, R::FALL_DIE, DIE::SPIKE, "waw"},
-                        {R::GUN_DIE, R::SPIKE_DIE, DIE::GUN, "biribiri"},
-                        {R::PRESS_DIE, R::STOP_DIE, DIE::PRESS, ""}};
+  const Case cases[] = {{R::FALL_DIE, R::GUN_DIE, DIE::GUN, 1, 0},
+                        {R::SPIKE_DIE, R::FALL_DIE, DIE::FALL, 0, 1},
+                        {R::GUN_DIE, R::SPIKE_DIE, DIE::SPIKE, 1, 1},
+                        {R::PRESS_DIE, R::STOP_DIE, DIE::STOP, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.first));
     Place("Npc", "npc_a", Away(0));
@@ -152,8 +154,9 @@ TEST_F(GameStageTest, GuardInTwoDeadlyTrapsDiesOnceByTheFirst) {
     stage->Run();
     EXPECT_EQ(Guard(0)->State(), NpcAI::STATE::DIE);
     EXPECT_EQ(Guard(0)->die_reaction, c.want);
-    EXPECT_EQ(log.Count("CallbackPlayProgramEffect"), *c.effect ? 1 : 0);
-    EXPECT_EQ(Plays(c.effect), *c.effect ? 1u : 0u);
+    EXPECT_EQ(log.Count("CallbackPlayProgramEffect"), c.biribiri + c.waw);
+    EXPECT_EQ(Plays("biribiri"), static_cast<size_t>(c.biribiri));
+    EXPECT_EQ(Plays("waw"), static_cast<size_t>(c.waw));
     stage->ClearData();
     Frame();
     audio->ClearCalls();
