@@ -301,11 +301,14 @@ struct WallBlock2D::Walk {
       const int32_t hi = std::min(std::max(near_row, far_row), y_hi);
       near_row = far_row;
       if (x >= grid.width) continue;  // a start right of the grid walks in
+      // Rows are walked away from the start's row, so the first blocked
+      // cell of a column is the only one of it that can be nearest.
       for (int32_t y = step_y > 0 ? lo : hi; lo <= y && y <= hi; y += step_y) {
-        const int64_t dy = int64_t{y} - sy, d2 = dx2 + dy * dy;
-        if (d2 > best.limit) break;
-        if (grid.block_list[static_cast<size_t>(x) + static_cast<size_t>(y) * w] && (x != sx || y != sy))
-          best.Offer(d2, x, y);
+        if (grid.block_list[static_cast<size_t>(x) + static_cast<size_t>(y) * w] && (x != sx || y != sy)) {
+          const int64_t dy = int64_t{y} - sy;
+          best.Offer(dx2 + dy * dy, x, y);
+          break;
+        }
       }
     }
     if (!best.found) return std::nullopt;
@@ -359,6 +362,8 @@ float WallBlock2D::LIMIT_LINE::Length() const {
 }
 
 int32_t WallBlock2D::LIMIT_LINE::P2B(float p) {
+  // The common case in one test; not-a-number fails it too.
+  if (std::abs(p) < static_cast<float>(kCoordLimit)) return static_cast<int32_t>(p);
   if (std::isnan(p)) return 0;
   if (p >= static_cast<float>(kCoordLimit)) return kCoordLimit;
   if (p <= -static_cast<float>(kCoordLimit)) return -kCoordLimit;
