@@ -24,8 +24,6 @@ constexpr float kCornerBand = 2e-5f;
 // Up to this slope the column sweep leads: it evaluates no division per
 // step, and its corner band stays narrow.
 constexpr float kSteepSlope = 8.0f;
-// Border values beyond this lie far outside any walked box.
-constexpr float kNearLimit = 1e6f;
 
 int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
   const int64_t dx = int64_t{x} - sx, dy = int64_t{y} - sy;
@@ -202,16 +200,6 @@ struct WallBlock2D::Walk {
     return static_cast<float>(std::max(std::abs(int64_t{a}), std::abs(int64_t{b})));
   }
 
-  // The integer within `band` of v, given v's integer part toward zero;
-  // none when there is none or v is too far out to be near any cell.
-  static std::optional<int32_t> NearInteger(float v, int32_t trunc, float band) {
-    if (!(std::abs(v) < kNearLimit)) return std::nullopt;
-    const float d = v - static_cast<float>(trunc);  // in (-1, 1), exact here
-    if (std::abs(d) <= band) return trunc;
-    if (std::abs(d) >= 1.0f - band) return d > 0.0f ? trunc + 1 : trunc - 1;
-    return std::nullopt;
-  }
-
   // Offers the cells around grid corner (cx, cy) that the full listing
   // holds, for the one-sweep walks below.
   static void OfferCorner(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
@@ -237,78 +225,96 @@ struct WallBlock2D::Walk {
   static std::optional<Cell> NearestBlockedOneSweep(const WallBlock2D& grid, const LineParam& line, const Box& box,
                                                     int32_t sx, int32_t sy, int32_t step_x, int32_t step_y) {
     using LT = LineParam::LINETYPE;
-    if (line.linetype == LT::T_OTHER && std::abs(line.a) <= kSteepSlope)
-      return ColumnWalk(grid, line, box, sx, sy, step_x, step_y);
+    if (line.linetype == LT::T_OTHER) {
+      return std::abs(line.a) <= kSteepSlope ? LineWalk<false>(grid, line, box, sx, sy, step_x, step_y)
+                                             : LineWalk<true>(grid, line, box, sx, sy, step_x, step_y);
+    }
     Nearest best;
     if (line.linetype == LT::T_HORIZON) {
       // The row sweep lists only cells of column 0, outside this box.
       ColumnSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
-    } else if (line.linetype == LT::T_VERTICAL) {
-      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
     } else {
-      // Steep: the row sweep leads. Rounding of a * x + b and of (y - b) / a
-      // is ~1e-7 of the sizes below, over the whole box; only corners that
-      // can touch the box count.
-      const float band = kCornerBand * (2.0f + MaxAbs(box.xmin, box.xmax + 1) +
-                                        (MaxAbs(box.ymin, box.ymax + 1) + std::abs(line.b)) / std::abs(line.a));
-      const float v_lo = static_cast<float>(box.xmin) - 1.0f, v_hi = static_cast<float>(box.xmax) + 2.0f;
-      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [&](int32_t y, float x, int32_t ix) {
-        if (v_lo <= x && x <= v_hi)
-          if (auto n = NearInteger(x, ix, band)) OfferCorner(grid, line, box, sx, sy, *n, y, best);
-      });
+      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
     }
     if (!best.found) return std::nullopt;
     return best.cell;
   }
 
-  // NearestBlockedOneSweep for a sloped line of slope at most kSteepSlope,
-  // the common case, as one plain loop: the column sweep leads,
-  // each column evaluates its far border once, and truncation is a clamp to
-  // the walked rows (the same cells as P2B and the clip: the line's values
-  // are finite here and the rows start at 1).
-  static std::optional<Cell> ColumnWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
-                                        int32_t sy, int32_t step_x, int32_t step_y) {
+  // NearestBlockedOneSweep for a sloped line, the common case, as one plain
+  // loop: the column sweep leads up to slope kSteepSlope (kByRows false),
+  // the row sweep above it (kByRows true, x and y trade places). Each line
+  // of cells evaluates its far border once, and truncation is a clamp to
+  // the walked range (the same cells as P2B and the clip: the line's values
+  // are finite here and the range starts at 1).
+  template <bool kByRows>
+  static std::optional<Cell> LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
+                                      int32_t sy, int32_t step_x, int32_t step_y) {
     const float a = line.a, b = line.b;
-    const int32_t x_lo = box.xmin, x_hi = box.xmax;
-    const int32_t y_lo = box.ymin, y_hi = std::min(box.ymax, grid.hidth - 1);
-    if (y_lo > y_hi) return std::nullopt;
-    const float clamp_lo = static_cast<float>(y_lo - 1), clamp_hi = static_cast<float>(y_hi + 1);
-    const float band = kCornerBand * (2.0f + MaxAbs(box.ymin, box.ymax + 1) + std::abs(b) +
-                                      std::abs(a) * MaxAbs(box.xmin, box.xmax + 1));
+    // k: the walked coordinate (a column, or a row); m: the other one.
+    const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
+    const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
+    const int32_t k_lo = kByRows ? box.ymin : box.xmin, k_hi = kByRows ? box.ymax : box.xmax;
+    const int32_t k_cells = kByRows ? grid.hidth : grid.width;
+    const int32_t m_lo = kByRows ? box.xmin : box.ymin;
+    const int32_t m_hi = std::min(kByRows ? box.xmax : box.ymax, (kByRows ? grid.width : grid.hidth) - 1);
+    if (m_lo > m_hi) return std::nullopt;
+    const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
+    // Rounding of a * x + b and of (y - b) / a is ~1e-7 of the sizes below,
+    // over the whole box.
+    const float band =
+        kByRows ? kCornerBand * (2.0f + MaxAbs(box.xmin, box.xmax + 1) +
+                                 (MaxAbs(box.ymin, box.ymax + 1) + std::abs(b)) / std::abs(a))
+                : kCornerBand * (2.0f + MaxAbs(box.ymin, box.ymax + 1) + std::abs(b) +
+                                 std::abs(a) * MaxAbs(box.xmin, box.xmax + 1));
     const size_t w = static_cast<size_t>(grid.width);
+    const size_t k_stride = kByRows ? w : 1, m_stride = kByRows ? 1 : w;
     Nearest best;
+    auto value_at = [&](int32_t border) {
+      return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
+    };
     // The other sweep, consulted around a corner the line passes close to.
-    auto corner_near = [&](int32_t bx, float v) {
+    auto corner_near = [&](int32_t border, float v) {
       if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
       const int32_t t = static_cast<int32_t>(v);
       const float d = v - static_cast<float>(t);  // in [0, 1): v >= 0 here
       if (d > band && d < 1.0f - band) return;
-      OfferCorner(grid, line, box, sx, sy, bx, d <= band ? t : t + 1, best);
+      const int32_t n = d <= band ? t : t + 1;
+      if (kByRows) {
+        OfferCorner(grid, line, box, sx, sy, n, border, best);
+      } else {
+        OfferCorner(grid, line, box, sx, sy, border, n, best);
+      }
     };
-    auto row_of = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
-    int32_t border = step_x > 0 ? sx : sx + 1;
-    float v = a * static_cast<float>(border) + b;
+    auto clamped = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
+    int32_t border = step_k > 0 ? k0 : k0 + 1;
+    float v = value_at(border);
     corner_near(border, v);
-    int32_t near_row = row_of(v);
-    for (int32_t x = sx; x_lo <= x && x <= x_hi; x += step_x) {
-      const int64_t dx = int64_t{x} - sx, dx2 = dx * dx;
-      if (dx2 > best.limit) break;
-      border += step_x;
-      v = a * static_cast<float>(border) + b;
+    int32_t near_m = clamped(v);
+    for (int32_t k = k0; k_lo <= k && k <= k_hi; k += step_k) {
+      const int64_t dk = int64_t{k} - k0, dk2 = dk * dk;
+      if (dk2 > best.limit) break;
+      border += step_k;
+      v = value_at(border);
       corner_near(border, v);
-      const int32_t far_row = row_of(v);
-      const int32_t lo = std::max(std::min(near_row, far_row), y_lo);
-      const int32_t hi = std::min(std::max(near_row, far_row), y_hi);
-      near_row = far_row;
-      if (x >= grid.width) continue;  // a start right of the grid walks in
-      // Rows are walked away from the start's row, so the first blocked
-      // cell of a column is the only one of it that can be nearest.
-      for (int32_t y = step_y > 0 ? lo : hi; lo <= y && y <= hi; y += step_y) {
-        if (grid.block_list[static_cast<size_t>(x) + static_cast<size_t>(y) * w] && (x != sx || y != sy)) {
-          const int64_t dy = int64_t{y} - sy;
-          best.Offer(dx2 + dy * dy, x, y);
+      const int32_t far_m = clamped(v);
+      const int32_t lo = std::max(std::min(near_m, far_m), m_lo);
+      const int32_t hi = std::min(std::max(near_m, far_m), m_hi);
+      near_m = far_m;
+      if (k < 0 || k >= k_cells) continue;  // a start beyond the grid walks in
+      // Cells are walked away from the start's line, so the first blocked
+      // one of a line is the only one of it that can be nearest.
+      size_t index = static_cast<size_t>(k) * k_stride + static_cast<size_t>(step_m > 0 ? lo : hi) * m_stride;
+      for (int32_t m = step_m > 0 ? lo : hi; lo <= m && m <= hi; m += step_m) {
+        if (grid.block_list[index] && (k != k0 || m != m0)) {
+          const int64_t dm = int64_t{m} - m0;
+          if (kByRows) {
+            best.Offer(dk2 + dm * dm, m, k);
+          } else {
+            best.Offer(dk2 + dm * dm, k, m);
+          }
           break;
         }
+        index = step_m > 0 ? index + m_stride : index - m_stride;
       }
     }
     if (!best.found) return std::nullopt;
