@@ -272,12 +272,14 @@ struct WallBlock2D::Walk {
     auto value_at = [&](int32_t border) {
       return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
     };
-    // The other sweep, consulted around a corner the line passes close to.
-    auto corner_near = [&](int32_t border, float v) {
-      if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
-      const int32_t t = static_cast<int32_t>(v);
-      const float d = v - static_cast<float>(t);  // in [0, 1): v >= 0 here
+    auto clamped = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
+    // The other sweep, consulted around a corner the line passes close to;
+    // t is clamped(v). Within the clamp range d is v's fraction; outside it
+    // the range test, taken only then, turns the corner down.
+    auto corner_near = [&](int32_t border, float v, int32_t t) {
+      const float d = v - static_cast<float>(t);
       if (d > band && d < 1.0f - band) return;
+      if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
       const int32_t n = d <= band ? t : t + 1;
       if (kByRows) {
         OfferCorner(grid, line, box, sx, sy, n, border, best);
@@ -285,18 +287,17 @@ struct WallBlock2D::Walk {
         OfferCorner(grid, line, box, sx, sy, border, n, best);
       }
     };
-    auto clamped = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
     int32_t border = step_k > 0 ? k0 : k0 + 1;
     float v = value_at(border);
-    corner_near(border, v);
     int32_t near_m = clamped(v);
+    corner_near(border, v, near_m);
     for (int32_t k = k0; k_lo <= k && k <= k_hi; k += step_k) {
       const int64_t dk = int64_t{k} - k0, dk2 = dk * dk;
       if (dk2 > best.limit) break;
       border += step_k;
       v = value_at(border);
-      corner_near(border, v);
       const int32_t far_m = clamped(v);
+      corner_near(border, v, far_m);
       const int32_t lo = std::max(std::min(near_m, far_m), m_lo);
       const int32_t hi = std::min(std::max(near_m, far_m), m_hi);
       near_m = far_m;
