@@ -249,10 +249,22 @@ struct WallBlock2D::Walk {
   template <bool kByRows>
   static std::optional<Cell> LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
                                       int32_t sy, int32_t step_x, int32_t step_y) {
+    // The walking directions fixed at compile time, as in SweepOutwardBy.
+    const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
+    if (step_k > 0) {
+      if (step_m > 0) return LineWalkDir<kByRows, 1, 1>(grid, line, box, sx, sy);
+      return LineWalkDir<kByRows, 1, -1>(grid, line, box, sx, sy);
+    }
+    if (step_m > 0) return LineWalkDir<kByRows, -1, 1>(grid, line, box, sx, sy);
+    return LineWalkDir<kByRows, -1, -1>(grid, line, box, sx, sy);
+  }
+
+  template <bool kByRows, int32_t step_k, int32_t step_m>
+  static std::optional<Cell> LineWalkDir(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
+                                         int32_t sy) {
     const float a = line.a, b = line.b;
     // k: the walked coordinate (a column, or a row); m: the other one.
     const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
-    const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
     const int32_t k_lo = kByRows ? box.ymin : box.xmin, k_hi = kByRows ? box.ymax : box.xmax;
     const int32_t k_cells = kByRows ? grid.hidth : grid.width;
     const int32_t m_lo = kByRows ? box.xmin : box.ymin;
