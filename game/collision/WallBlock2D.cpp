@@ -219,9 +219,9 @@ struct WallBlock2D::Walk {
   // within rounding error of (the two sweeps evaluate the line at cell
   // borders in different ways), so only the four cells around each such
   // corner are looked up in the other sweep. The band around a corner is
-  // over a hundred times the rounding error. Needs a box clear of row 0 and
-  // column 0: there truncation puts points just left of or above the grid
-  // in the first column or row, and the sweeps differ far from any corner.
+  // over a hundred times the rounding error. Only for boxes that
+  // OneSweepServes: in row 0 and column 0 truncation makes the sweeps
+  // differ far from any corner.
   static std::optional<Cell> NearestBlockedOneSweep(const WallBlock2D& grid, const LineParam& line, const Box& box,
                                                     int32_t sx, int32_t sy, int32_t step_x, int32_t step_y) {
     using LT = LineParam::LINETYPE;
@@ -240,12 +240,35 @@ struct WallBlock2D::Walk {
     return best.cell;
   }
 
+  // Whether NearestBlockedOneSweep gives the listing's answer for this box
+  // (finite lines only). Clear of row 0 and column 0 it always does. In
+  // row 0 or column 0 truncation puts values in (-1, 0) there too, and a
+  // sweep whose values go below 0 lists cells of column (row) 0 the line
+  // never passes through, far from any corner. The leading sweep's own
+  // values are no trouble: they only add cells, and the walk lists them
+  // itself. So a sloped line is served when the other sweep's values stay
+  // at or above 0 on the zero side; they move one way along the box (float
+  // subtraction, multiplication and division by a constant keep order), so
+  // the two extreme borders tell. Horizontal and vertical lines have the
+  // other sweep at 0 throughout, so they take the full walk there.
+  static bool OneSweepServes(const LineParam& line, const Box& box) {
+    if (box.xmin >= 1 && box.ymin >= 1) return true;
+    if (box.xmin < 0 || box.ymin < 0 || line.linetype != LineParam::LINETYPE::T_OTHER) return false;
+    if (std::abs(line.a) <= kSteepSlope) {
+      // The column walk leads; the row sweep's values are columns.
+      return box.xmin >= 1 || (AtRowBorder(line, box.ymin) >= 0.0f && AtRowBorder(line, box.ymax + 1) >= 0.0f);
+    }
+    return box.ymin >= 1 ||
+           (AtColumnBorder(line, box.xmin) >= 0.0f && AtColumnBorder(line, box.xmax + 1) >= 0.0f);
+  }
+
   // NearestBlockedOneSweep for a sloped line, the common case, as one plain
   // loop: the column sweep leads up to slope kSteepSlope (kByRows false),
   // the row sweep above it (kByRows true, x and y trade places). Each line
   // of cells evaluates its far border once, and truncation is a clamp to
   // the walked range (the same cells as P2B and the clip: the line's values
-  // are finite here and the range starts at 1).
+  // are finite here, the range starts at 0 or 1, and a value in (-1, 0)
+  // truncates to 0 either way).
   template <bool kByRows>
   static std::optional<Cell> LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
                                       int32_t sy, int32_t step_x, int32_t step_y) {
@@ -291,6 +314,9 @@ struct WallBlock2D::Walk {
     auto corner_near = [&](int32_t border, float v, int32_t t) {
       const float d = v - static_cast<float>(t);
       if (d > band && d < 1.0f - band) return;
+      // Only just below 0 (truncated to 0) is a negative d near a corner
+      // that can touch the grid.
+      if (d < -band) return;
       if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
       const int32_t n = d <= band ? t : t + 1;
       if (kByRows) {
@@ -448,9 +474,9 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
   // the box was clipped away from takes the full walk.
   if (box.Holds(sx, sy)) {
     const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
-    const bool one_sweep = box.xmin >= 1 && box.ymin >= 1 && line.linetype != LineParam::LINETYPE::T_POINT &&
-                           std::isfinite(line.a) && std::isfinite(line.b) && std::isfinite(p1.x) &&
-                           std::isfinite(p1.y) && std::isfinite(p2.x) && std::isfinite(p2.y);
+    const bool one_sweep = line.linetype != LineParam::LINETYPE::T_POINT && std::isfinite(line.a) &&
+                           std::isfinite(line.b) && std::isfinite(p1.x) && std::isfinite(p1.y) &&
+                           std::isfinite(p2.x) && std::isfinite(p2.y) && Walk::OneSweepServes(line, box);
     const auto cell = one_sweep ? Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y)
                                 : Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
     if (!cell) return std::nullopt;

@@ -116,6 +116,11 @@ TEST(WallBlock2DTest, CheckHitFindsTheFirstBlockedCellBorder) {
       {"start left of the grid falls in column 0", {{0, 0}, {2, 0}}, {-0.5f, 0.5f}, {3.5f, 0.5f},
        glm::vec2(2.0f, 0.5f)},
       {"start well left of the grid", {{0, 0}}, {-1.5f, 0.5f}, {3.5f, 0.5f}, glm::vec2(0.0f, 0.5f)},
+      // The line passes corner (0, 2) a hair outside the grid, within the
+      // border tolerance: truncation lists cell (0, 2) in the row sweep
+      // only, and its left border point counts.
+      {"leaves across column 0 just past a corner", {{0, 2}}, {0.9995f, 0.5f}, {-0.5005f, 2.75f},
+       glm::vec2(0.0f, 1.99925f)},
       {"not a number", {{1, 0}, {0, 0}}, {std::nanf(""), std::nanf("")}, {1.5f, 0.5f}, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -247,7 +252,8 @@ TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleThroughCorners) {
 // shallow and nearly flat ones, each short or long, from corners or cell
 // centres or anywhere, nudged by a few ulps up to a thousandth, over a grid
 // dense enough that most segments stop within a few cells and sparse
-// enough that some run far.
+// enough that some run far. Some start by row 0 or column 0 and run along
+// or out across it, where truncation makes the sweeps differ.
 TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleOnEverySlope) {
   std::mt19937 rng(777);
   WallBlock2D grid;
@@ -270,6 +276,8 @@ TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleOnEverySlope) {
       case 1: p1 += glm::vec2(0.5f, 0.5f); break;
       default: p1 += glm::vec2(unit(rng), unit(rng)); break;
     }
+    if (i % 5 == 0) p1.x = (p1.x - std::floor(p1.x)) + float(i % 3);
+    if (i % 7 == 0) p1.y = (p1.y - std::floor(p1.y)) + float(i % 2);
     // Steep slopes run mostly along y, flat ones along x; signs vary.
     const float ux = 1.0f / std::sqrt(1.0f + slope * slope), uy = slope * ux;
     const glm::vec2 dir((i & 1 ? -1.0f : 1.0f) * ux, (i & 2 ? -1.0f : 1.0f) * uy);
