@@ -99,8 +99,15 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3 start_pos,
                                                                        glm::vec3 end_pos) const {
-  const glm::vec2 p1(ToGrid(start_pos.x, block_scale.x, block_offset.x), ToGrid(start_pos.z, block_scale.z, block_offset.z));
-  const glm::vec2 p2(ToGrid(end_pos.x, block_scale.x, block_offset.x), ToGrid(end_pos.z, block_scale.z, block_offset.z));
+  glm::vec2 p1, p2;
+  if (std::abs(block_scale.x) == 1.0f && std::abs(block_scale.z) == 1.0f) {
+    // The map's case, tested once for the four coordinates.
+    p1 = {start_pos.x * block_scale.x + block_offset.x, start_pos.z * block_scale.z + block_offset.z};
+    p2 = {end_pos.x * block_scale.x + block_offset.x, end_pos.z * block_scale.z + block_offset.z};
+  } else {
+    p1 = {ToGrid(start_pos.x, block_scale.x, block_offset.x), ToGrid(start_pos.z, block_scale.z, block_offset.z)};
+    p2 = {ToGrid(end_pos.x, block_scale.x, block_offset.x), ToGrid(end_pos.z, block_scale.z, block_offset.z)};
+  }
   const auto h = wallBlock2D.CheckHit(p1, p2);
   if (!h) return std::nullopt;
   return HIT_RESULT{{(h->hit_pos.x - block_offset.x) * block_scale.x, start_pos.y,

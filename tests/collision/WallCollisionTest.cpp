@@ -118,6 +118,28 @@ TEST_F(New2Routing, GroupsPickTheGridTheDoorsOrTheNearerOfBoth) {
   }
 }
 
+// Other grid scales than the map's +-1 divide; the contact maps back by the
+// same scale and keeps the start's height.
+TEST_F(WallCollisionTest, BlockGridFollowsAnyScale) {
+  struct Case {
+    glm::vec3 scale, from, to, hit;
+  };
+  const Case cases[] = {
+      {{2.0f, 1.0f, -0.5f}, {0.0f, 0.7f, -1.0f}, {16.0f, 0.2f, -1.0f}, {7.0f, 0.7f, -1.0f}},
+      {{1.0f, 1.0f, -3.0f}, {0.0f, 0.7f, -6.0f}, {8.0f, 0.2f, -6.0f}, {3.5f, 0.7f, -6.0f}},
+      {{-1.0f, 1.0f, 4.0f}, {0.0f, 0.7f, 8.0f}, {-8.0f, 0.2f, 8.0f}, {-3.5f, 0.7f, 8.0f}},
+  };
+  SetMode(kNew2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.z);
+    wc.wallBlock2D.Create(10, 10);
+    wc.wallBlock2D.Set(4, 2, true);
+    wc.block_offset = {0.5f, 0.0f, 0.5f};
+    wc.block_scale = c.scale;
+    ExpectAt(wc.CheckHit(c.from, c.to, 0), c.hit);
+  }
+}
+
 // A grid wall and a door met at exactly the same distance (5) but at
 // different points: the door's contact wins the tie.
 TEST_F(WallCollisionTest, New2TieGoesToTheDoor) {
