@@ -24,8 +24,6 @@ constexpr float kCornerBand = 2e-5f;
 // Up to this slope the column sweep leads: it evaluates no division per
 // step, and its corner band stays narrow.
 constexpr float kSteepSlope = 8.0f;
-// Border values beyond this lie far outside any walked box.
-constexpr float kNearLimit = 1e6f;
 
 int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
   const int64_t dx = int64_t{x} - sx, dy = int64_t{y} - sy;
@@ -202,16 +200,6 @@ struct WallBlock2D::Walk {
     return static_cast<float>(std::max(std::abs(int64_t{a}), std::abs(int64_t{b})));
   }
 
-  // The integer within `band` of v, given v's integer part toward zero;
-  // none when there is none or v is too far out to be near any cell.
-  static std::optional<int32_t> NearInteger(float v, int32_t trunc, float band) {
-    if (!(std::abs(v) < kNearLimit)) return std::nullopt;
-    const float d = v - static_cast<float>(trunc);  // in (-1, 1), exact here
-    if (std::abs(d) <= band) return trunc;
-    if (std::abs(d) >= 1.0f - band) return d > 0.0f ? trunc + 1 : trunc - 1;
-    return std::nullopt;
-  }
-
   // Offers the cells around grid corner (cx, cy) that the full listing
   // holds, for the one-sweep walks below.
   static void OfferCorner(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
@@ -231,81 +219,141 @@ struct WallBlock2D::Walk {
   // within rounding error of (the two sweeps evaluate the line at cell
   // borders in different ways), so only the four cells around each such
   // corner are looked up in the other sweep. The band around a corner is
-  // over a hundred times the rounding error. Needs a box clear of row 0 and
-  // column 0: there truncation puts points just left of or above the grid
-  // in the first column or row, and the sweeps differ far from any corner.
+  // over a hundred times the rounding error. Only for boxes that
+  // OneSweepServes: in row 0 and column 0 truncation makes the sweeps
+  // differ far from any corner.
   static std::optional<Cell> NearestBlockedOneSweep(const WallBlock2D& grid, const LineParam& line, const Box& box,
                                                     int32_t sx, int32_t sy, int32_t step_x, int32_t step_y) {
     using LT = LineParam::LINETYPE;
-    if (line.linetype == LT::T_OTHER && std::abs(line.a) <= kSteepSlope)
-      return ColumnWalk(grid, line, box, sx, sy, step_x, step_y);
+    if (line.linetype == LT::T_OTHER) {
+      return std::abs(line.a) <= kSteepSlope ? LineWalk<false>(grid, line, box, sx, sy, step_x, step_y)
+                                             : LineWalk<true>(grid, line, box, sx, sy, step_x, step_y);
+    }
     Nearest best;
     if (line.linetype == LT::T_HORIZON) {
       // The row sweep lists only cells of column 0, outside this box.
       ColumnSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
-    } else if (line.linetype == LT::T_VERTICAL) {
-      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
     } else {
-      // Steep: the row sweep leads. Rounding of a * x + b and of (y - b) / a
-      // is ~1e-7 of the sizes below, over the whole box; only corners that
-      // can touch the box count.
-      const float band = kCornerBand * (2.0f + MaxAbs(box.xmin, box.xmax + 1) +
-                                        (MaxAbs(box.ymin, box.ymax + 1) + std::abs(line.b)) / std::abs(line.a));
-      const float v_lo = static_cast<float>(box.xmin) - 1.0f, v_hi = static_cast<float>(box.xmax) + 2.0f;
-      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [&](int32_t y, float x, int32_t ix) {
-        if (v_lo <= x && x <= v_hi)
-          if (auto n = NearInteger(x, ix, band)) OfferCorner(grid, line, box, sx, sy, *n, y, best);
-      });
+      RowSweep(grid, line, box, sx, sy, step_x, step_y, best, [](int32_t, float, int32_t) {});
     }
     if (!best.found) return std::nullopt;
     return best.cell;
   }
 
-  // NearestBlockedOneSweep for a sloped line of slope at most kSteepSlope,
-  // the common case, as one plain loop: the column sweep leads,
-  // each column evaluates its far border once, and truncation is a clamp to
-  // the walked rows (the same cells as P2B and the clip: the line's values
-  // are finite here and the rows start at 1).
-  static std::optional<Cell> ColumnWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
-                                        int32_t sy, int32_t step_x, int32_t step_y) {
+  // Whether NearestBlockedOneSweep gives the listing's answer for this box
+  // (finite lines only). Clear of row 0 and column 0 it always does. In
+  // row 0 or column 0 truncation puts values in (-1, 0) there too, and a
+  // sweep whose values go below 0 lists cells of column (row) 0 the line
+  // never passes through, far from any corner. The leading sweep's own
+  // values are no trouble: they only add cells, and the walk lists them
+  // itself. So a sloped line is served when the other sweep's values stay
+  // at or above 0 on the zero side; they move one way along the box (float
+  // subtraction, multiplication and division by a constant keep order), so
+  // the two extreme borders tell. Horizontal and vertical lines have the
+  // other sweep at 0 throughout, so they take the full walk there.
+  static bool OneSweepServes(const LineParam& line, const Box& box) {
+    if (box.xmin >= 1 && box.ymin >= 1) return true;
+    if (box.xmin < 0 || box.ymin < 0 || line.linetype != LineParam::LINETYPE::T_OTHER) return false;
+    if (std::abs(line.a) <= kSteepSlope) {
+      // The column walk leads; the row sweep's values are columns.
+      return box.xmin >= 1 || (AtRowBorder(line, box.ymin) >= 0.0f && AtRowBorder(line, box.ymax + 1) >= 0.0f);
+    }
+    return box.ymin >= 1 ||
+           (AtColumnBorder(line, box.xmin) >= 0.0f && AtColumnBorder(line, box.xmax + 1) >= 0.0f);
+  }
+
+  // NearestBlockedOneSweep for a sloped line, the common case, as one plain
+  // loop: the column sweep leads up to slope kSteepSlope (kByRows false),
+  // the row sweep above it (kByRows true, x and y trade places). Each line
+  // of cells evaluates its far border once, and truncation is a clamp to
+  // the walked range (the same cells as P2B and the clip: the line's values
+  // are finite here, the range starts at 0 or 1, and a value in (-1, 0)
+  // truncates to 0 either way).
+  template <bool kByRows>
+  static std::optional<Cell> LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
+                                      int32_t sy, int32_t step_x, int32_t step_y) {
+    // The walking directions fixed at compile time, as in SweepOutwardBy.
+    const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
+    if (step_k > 0) {
+      if (step_m > 0) return LineWalkDir<kByRows, 1, 1>(grid, line, box, sx, sy);
+      return LineWalkDir<kByRows, 1, -1>(grid, line, box, sx, sy);
+    }
+    if (step_m > 0) return LineWalkDir<kByRows, -1, 1>(grid, line, box, sx, sy);
+    return LineWalkDir<kByRows, -1, -1>(grid, line, box, sx, sy);
+  }
+
+  template <bool kByRows, int32_t step_k, int32_t step_m>
+  static std::optional<Cell> LineWalkDir(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
+                                         int32_t sy) {
     const float a = line.a, b = line.b;
-    const int32_t x_lo = box.xmin, x_hi = box.xmax;
-    const int32_t y_lo = box.ymin, y_hi = std::min(box.ymax, grid.hidth - 1);
-    if (y_lo > y_hi) return std::nullopt;
-    const float clamp_lo = static_cast<float>(y_lo - 1), clamp_hi = static_cast<float>(y_hi + 1);
-    const float band = kCornerBand * (2.0f + MaxAbs(box.ymin, box.ymax + 1) + std::abs(b) +
-                                      std::abs(a) * MaxAbs(box.xmin, box.xmax + 1));
+    // k: the walked coordinate (a column, or a row); m: the other one.
+    const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
+    const int32_t k_lo = kByRows ? box.ymin : box.xmin, k_hi = kByRows ? box.ymax : box.xmax;
+    const int32_t k_cells = kByRows ? grid.hidth : grid.width;
+    const int32_t m_lo = kByRows ? box.xmin : box.ymin;
+    const int32_t m_hi = std::min(kByRows ? box.xmax : box.ymax, (kByRows ? grid.width : grid.hidth) - 1);
+    if (m_lo > m_hi) return std::nullopt;
+    const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
+    // Rounding of a * x + b and of (y - b) / a is ~1e-7 of the sizes below,
+    // over the whole box.
+    const float band =
+        kByRows ? kCornerBand * (2.0f + MaxAbs(box.xmin, box.xmax + 1) +
+                                 (MaxAbs(box.ymin, box.ymax + 1) + std::abs(b)) / std::abs(a))
+                : kCornerBand * (2.0f + MaxAbs(box.ymin, box.ymax + 1) + std::abs(b) +
+                                 std::abs(a) * MaxAbs(box.xmin, box.xmax + 1));
     const size_t w = static_cast<size_t>(grid.width);
+    const size_t k_stride = kByRows ? w : 1, m_stride = kByRows ? 1 : w;
     Nearest best;
-    // The other sweep, consulted around a corner the line passes close to.
-    auto corner_near = [&](int32_t bx, float v) {
-      if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
-      const int32_t t = static_cast<int32_t>(v);
-      const float d = v - static_cast<float>(t);  // in [0, 1): v >= 0 here
-      if (d > band && d < 1.0f - band) return;
-      OfferCorner(grid, line, box, sx, sy, bx, d <= band ? t : t + 1, best);
+    auto value_at = [&](int32_t border) {
+      return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
     };
-    auto row_of = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
-    int32_t border = step_x > 0 ? sx : sx + 1;
-    float v = a * static_cast<float>(border) + b;
-    corner_near(border, v);
-    int32_t near_row = row_of(v);
-    for (int32_t x = sx; x_lo <= x && x <= x_hi; x += step_x) {
-      const int64_t dx = int64_t{x} - sx, dx2 = dx * dx;
-      if (dx2 > best.limit) break;
-      border += step_x;
-      v = a * static_cast<float>(border) + b;
-      corner_near(border, v);
-      const int32_t far_row = row_of(v);
-      const int32_t lo = std::max(std::min(near_row, far_row), y_lo);
-      const int32_t hi = std::min(std::max(near_row, far_row), y_hi);
-      near_row = far_row;
-      if (x >= grid.width) continue;  // a start right of the grid walks in
-      for (int32_t y = step_y > 0 ? lo : hi; lo <= y && y <= hi; y += step_y) {
-        const int64_t dy = int64_t{y} - sy, d2 = dx2 + dy * dy;
-        if (d2 > best.limit) break;
-        if (grid.block_list[static_cast<size_t>(x) + static_cast<size_t>(y) * w] && (x != sx || y != sy))
-          best.Offer(d2, x, y);
+    auto clamped = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
+    // The other sweep, consulted around a corner the line passes close to;
+    // t is clamped(v). Within the clamp range d is v's fraction; outside it
+    // the range test, taken only then, turns the corner down.
+    auto corner_near = [&](int32_t border, float v, int32_t t) {
+      const float d = v - static_cast<float>(t);
+      if (d > band && d < 1.0f - band) return;
+      // Only just below 0 (truncated to 0) is a negative d near a corner
+      // that can touch the grid.
+      if (d < -band) return;
+      if (!(clamp_lo <= v && v <= clamp_hi + 0.5f)) return;
+      const int32_t n = d <= band ? t : t + 1;
+      if (kByRows) {
+        OfferCorner(grid, line, box, sx, sy, n, border, best);
+      } else {
+        OfferCorner(grid, line, box, sx, sy, border, n, best);
+      }
+    };
+    int32_t border = step_k > 0 ? k0 : k0 + 1;
+    float v = value_at(border);
+    int32_t near_m = clamped(v);
+    corner_near(border, v, near_m);
+    for (int32_t k = k0; k_lo <= k && k <= k_hi; k += step_k) {
+      const int64_t dk = int64_t{k} - k0, dk2 = dk * dk;
+      if (dk2 > best.limit) break;
+      border += step_k;
+      v = value_at(border);
+      const int32_t far_m = clamped(v);
+      corner_near(border, v, far_m);
+      const int32_t lo = std::max(std::min(near_m, far_m), m_lo);
+      const int32_t hi = std::min(std::max(near_m, far_m), m_hi);
+      near_m = far_m;
+      if (k < 0 || k >= k_cells) continue;  // a start beyond the grid walks in
+      // Cells are walked away from the start's line, so the first blocked
+      // one of a line is the only one of it that can be nearest.
+      size_t index = static_cast<size_t>(k) * k_stride + static_cast<size_t>(step_m > 0 ? lo : hi) * m_stride;
+      for (int32_t m = step_m > 0 ? lo : hi; lo <= m && m <= hi; m += step_m) {
+        if (grid.block_list[index] && (k != k0 || m != m0)) {
+          const int64_t dm = int64_t{m} - m0;
+          if (kByRows) {
+            best.Offer(dk2 + dm * dm, m, k);
+          } else {
+            best.Offer(dk2 + dm * dm, k, m);
+          }
+          break;
+        }
+        index = step_m > 0 ? index + m_stride : index - m_stride;
       }
     }
     if (!best.found) return std::nullopt;
@@ -359,6 +407,8 @@ float WallBlock2D::LIMIT_LINE::Length() const {
 }
 
 int32_t WallBlock2D::LIMIT_LINE::P2B(float p) {
+  // The common case in one test; not-a-number fails it too.
+  if (std::abs(p) < static_cast<float>(kCoordLimit)) return static_cast<int32_t>(p);
   if (std::isnan(p)) return 0;
   if (p >= static_cast<float>(kCoordLimit)) return kCoordLimit;
   if (p <= -static_cast<float>(kCoordLimit)) return -kCoordLimit;
@@ -424,9 +474,9 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
   // the box was clipped away from takes the full walk.
   if (box.Holds(sx, sy)) {
     const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
-    const bool one_sweep = box.xmin >= 1 && box.ymin >= 1 && line.linetype != LineParam::LINETYPE::T_POINT &&
-                           std::isfinite(line.a) && std::isfinite(line.b) && std::isfinite(p1.x) &&
-                           std::isfinite(p1.y) && std::isfinite(p2.x) && std::isfinite(p2.y);
+    const bool one_sweep = line.linetype != LineParam::LINETYPE::T_POINT && std::isfinite(line.a) &&
+                           std::isfinite(line.b) && std::isfinite(p1.x) && std::isfinite(p1.y) &&
+                           std::isfinite(p2.x) && std::isfinite(p2.y) && Walk::OneSweepServes(line, box);
     const auto cell = one_sweep ? Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y)
                                 : Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
     if (!cell) return std::nullopt;

@@ -85,9 +85,10 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start
     case -1: {
       const auto b = CheckHit_Block(start_pos, end_pos);
       Segment seg = MakeSegment(start_pos, end_pos, mode);
-      if (b) seg.LimitReach(glm::length(b->pos - start_pos));
+      const float b_dist = b ? glm::length(b->pos - start_pos) : 0.0f;
+      if (b) seg.LimitReach(b_dist);
       const auto c = CollidersHit(seg, 1, mode);
-      if (b && c) return glm::length(b->pos - start_pos) < glm::length(c->pos - start_pos) ? b : c;
+      if (b && c) return b_dist < glm::length(c->pos - start_pos) ? b : c;
       return b ? b : c;
     }
     case 0: return CheckHit_Block(start_pos, end_pos);
@@ -98,8 +99,15 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3 start_pos,
                                                                        glm::vec3 end_pos) const {
-  const glm::vec2 p1(ToGrid(start_pos.x, block_scale.x, block_offset.x), ToGrid(start_pos.z, block_scale.z, block_offset.z));
-  const glm::vec2 p2(ToGrid(end_pos.x, block_scale.x, block_offset.x), ToGrid(end_pos.z, block_scale.z, block_offset.z));
+  glm::vec2 p1, p2;
+  if (std::abs(block_scale.x) == 1.0f && std::abs(block_scale.z) == 1.0f) {
+    // The map's case, tested once for the four coordinates.
+    p1 = {start_pos.x * block_scale.x + block_offset.x, start_pos.z * block_scale.z + block_offset.z};
+    p2 = {end_pos.x * block_scale.x + block_offset.x, end_pos.z * block_scale.z + block_offset.z};
+  } else {
+    p1 = {ToGrid(start_pos.x, block_scale.x, block_offset.x), ToGrid(start_pos.z, block_scale.z, block_offset.z)};
+    p2 = {ToGrid(end_pos.x, block_scale.x, block_offset.x), ToGrid(end_pos.z, block_scale.z, block_offset.z)};
+  }
   const auto h = wallBlock2D.CheckHit(p1, p2);
   if (!h) return std::nullopt;
   return HIT_RESULT{{(h->hit_pos.x - block_offset.x) * block_scale.x, start_pos.y,
@@ -118,10 +126,6 @@ WallCollision::Segment WallCollision::MakeSegment(glm::vec3 start_pos, glm::vec3
   seg.end = end_pos;
   seg.lo = glm::min(start_pos, end_pos);
   seg.hi = glm::max(start_pos, end_pos);
-  const glm::vec3 delta = end_pos - start_pos;
-  seg.len = glm::length(delta);
-  seg.ray = Ray{start_pos, seg.len <= 1e-5f ? glm::vec3(0.0f) : delta / seg.len};
-  seg.reach = seg.len;
   // NEW2 ray-tests its colliders and never reads the floor line.
   if (mode == MODE::LIGHT || mode == MODE::NEW)
     seg.line = LineParam::create(start_pos.x, start_pos.z, end_pos.x, end_pos.z);
@@ -133,18 +137,36 @@ void WallCollision::Segment::LimitReach(float dist) {
   const float limit = dist + kBoundsMargin * (1.0f + dist);
   if (!(limit < reach)) return;
   reach = limit;
-  const glm::vec3 far = start + ray.direction * reach;
-  lo = glm::min(start, far);
-  hi = glm::max(start, far);
+  // Every point of the segment within `limit` of the start lies within
+  // `limit` of it on each axis: the box shrinks without the ray's direction.
+  lo = glm::max(lo, start - limit);
+  hi = glm::min(hi, start + limit);
+}
+
+void WallCollision::Segment::SetUpRay() const {
+  const glm::vec3 delta = end - start;
+  len_ = glm::length(delta);
+  ray_ = Ray{start, len_ <= 1e-5f ? glm::vec3(0.0f) : delta / len_};
+  has_ray_ = true;
+}
+
+float WallCollision::Segment::Len() const {
+  if (!has_ray_) SetUpRay();
+  return len_;
+}
+
+const Ray& WallCollision::Segment::ray() const {
+  if (!has_ray_) SetUpRay();
+  return ray_;
 }
 
 const glm::vec3& WallCollision::Segment::InvDir() const {
-  if (!has_inv_dir) {
-    for (int a = 0; a < 3; ++a)
-      inv_dir[a] = std::abs(ray.direction[a]) < kParallel ? 0.0f : 1.0f / ray.direction[a];
-    has_inv_dir = true;
+  if (!has_inv_dir_) {
+    const glm::vec3& dir = ray().direction;
+    for (int a = 0; a < 3; ++a) inv_dir_[a] = std::abs(dir[a]) < kParallel ? 0.0f : 1.0f / dir[a];
+    has_inv_dir_ = true;
   }
-  return inv_dir;
+  return inv_dir_;
 }
 
 // Whether the segment can meet the box, by the box's world axis-aligned
@@ -164,7 +186,7 @@ bool WallCollision::BoundsMayBeHit(const BoxCollider& col, const Segment& seg) {
     if (seg.hi[a] < c[a] - e[a] || seg.lo[a] > c[a] + e[a]) return false;
   }
   const glm::vec3& inv_dir = seg.InvDir();
-  float t_min = 0.0f, t_max = seg.reach;
+  float t_min = 0.0f, t_max = std::min(seg.Len(), seg.reach);
   for (int a = 0; a < 3; ++a) {
     if (inv_dir[a] == 0.0f) continue;  // the box test above already holds the ray's span
     const float o = seg.start[a] - c[a];
@@ -180,12 +202,19 @@ bool WallCollision::BoundsMayBeHit(const BoxCollider& col, const Segment& seg) {
 std::optional<WallCollision::HIT_RESULT> WallCollision::CollidersHit(const Segment& seg, int group_id,
                                                                      MODE mode) const {
   PerfScope probe("wall check hit2");
-  float best = seg.len + 1.0f;
+  // len + 1, set at the first contact: a query that meets none never works
+  // out its length.
+  float best = 0.0f;
   std::optional<HIT_RESULT> found;
+  bool has_best = false;
   auto keep = [&](const COLLISION_DATA& entry) {
     PerfScope entry_probe("wall check hit3");
     const auto r = TestEntry(seg, entry, mode);
     if (!r) return;
+    if (!has_best) {
+      best = seg.Len() + 1.0f;
+      has_best = true;
+    }
     const float dist = glm::length(r->pos - seg.start);
     if (dist < best) {
       best = dist;
@@ -204,15 +233,15 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CollidersHit(const Segme
 std::optional<WallCollision::HIT_RESULT> WallCollision::TestEntry(const Segment& seg, const COLLISION_DATA& entry,
                                                                   MODE mode) const {
   if (mode == MODE::NEW && entry.isFixed) return SubCheckHit_2(seg.start, seg.end, entry, seg.line);
-  return RayHit(seg.ray, seg.len, entry, seg.line, mode, &seg);
+  return RayHit(nullptr, 0.0f, entry, seg.line, mode, &seg);
 }
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::SubCheckHit(const Ray& ray, float d, const COLLISION_DATA& data,
                                                                     const LineParam& line_param) const {
-  return RayHit(ray, d, data, line_param, GetMode(), nullptr);
+  return RayHit(&ray, d, data, line_param, GetMode(), nullptr);
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::RayHit(const Ray& ray, float d, const COLLISION_DATA& data,
+std::optional<WallCollision::HIT_RESULT> WallCollision::RayHit(const Ray* ray, float d, const COLLISION_DATA& data,
                                                                const LineParam& line_param, MODE mode,
                                                                const Segment* seg) const {
   if (mode == MODE::NONE) return std::nullopt;
@@ -225,7 +254,7 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::RayHit(const Ray& ray, f
   std::optional<RaycastHit> hit;
   {
     PerfScope raycast_probe("wall raycast");
-    hit = data.col->Raycast(ray, d);
+    hit = seg ? data.col->Raycast(seg->ray(), seg->Len()) : data.col->Raycast(*ray, d);
   }
   if (!hit) return std::nullopt;
   return HIT_RESULT{hit->point};

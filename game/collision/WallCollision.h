@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -94,29 +95,40 @@ class WallCollision {
 
  private:
   // The segment of one query as every collider test of it sees it: its
-  // box and reciprocal direction serve the bounds reject of each collider,
-  // its floor line the tests of LIGHT and NEW.
+  // box serves the bounds reject of each collider, its ray and length the
+  // exact test of what passes, its floor line the tests of LIGHT and NEW.
+  // The ray, its length and its reciprocal direction cost a square root and
+  // four divisions, and in normal play most queries reject every door by
+  // the box alone, so they are worked out on first use.
   struct Segment {
     glm::vec3 start{0.0f}, end{0.0f};
-    glm::vec3 lo{0.0f}, hi{0.0f};  // axis-aligned box of the segment
-    Ray ray;
-    float len = 0.0f;
+    glm::vec3 lo{0.0f}, hi{0.0f};  // axis-aligned box of the part that can still answer
     // Contacts beyond this distance cannot change the answer (a nearer wall
     // cell was found): the bounds reject may drop colliders past it.
-    float reach = 0.0f;
+    float reach = std::numeric_limits<float>::infinity();
     LineParam line;  // set only for modes that read it
     void LimitReach(float dist);
-    // 0 on an axis the ray does not move along; worked out on first use.
+    float Len() const;
+    const Ray& ray() const;
+    // 0 on an axis the ray does not move along.
     const glm::vec3& InvDir() const;
-    mutable glm::vec3 inv_dir{0.0f};
-    mutable bool has_inv_dir = false;
+
+   private:
+    void SetUpRay() const;
+    mutable Ray ray_;
+    mutable float len_ = 0.0f;
+    mutable glm::vec3 inv_dir_{0.0f};
+    mutable bool has_ray_ = false;
+    mutable bool has_inv_dir_ = false;
   };
   static Segment MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode);
   static bool BoundsMayBeHit(const BoxCollider& col, const Segment& seg);
 
   std::optional<HIT_RESULT> CollidersHit(const Segment& seg, int group_id, MODE mode) const;
   std::optional<HIT_RESULT> TestEntry(const Segment& seg, const COLLISION_DATA& entry, MODE mode) const;
-  std::optional<HIT_RESULT> RayHit(const Ray& ray, float d, const COLLISION_DATA& data, const LineParam& line_param,
+  // The engine ray test of one entry: along seg's ray after its bounds
+  // reject when seg is given, else along ray up to d.
+  std::optional<HIT_RESULT> RayHit(const Ray* ray, float d, const COLLISION_DATA& data, const LineParam& line_param,
                                    MODE mode, const Segment* seg) const;
   // Whether group1_ still describes data_list (it was not emptied since).
   bool Group1IndexCurrent() const { return indexed_size_ == data_list.size(); }

@@ -116,6 +116,11 @@ TEST(WallBlock2DTest, CheckHitFindsTheFirstBlockedCellBorder) {
       {"start left of the grid falls in column 0", {{0, 0}, {2, 0}}, {-0.5f, 0.5f}, {3.5f, 0.5f},
        glm::vec2(2.0f, 0.5f)},
       {"start well left of the grid", {{0, 0}}, {-1.5f, 0.5f}, {3.5f, 0.5f}, glm::vec2(0.0f, 0.5f)},
+      // The line passes corner (0, 2) a hair outside the grid, within the
+      // border tolerance: truncation lists cell (0, 2) in the row sweep
+      // only, and its left border point counts.
+      {"leaves across column 0 just past a corner", {{0, 2}}, {0.9995f, 0.5f}, {-0.5005f, 2.75f},
+       glm::vec2(0.0f, 1.99925f)},
       {"not a number", {{1, 0}, {0, 0}}, {std::nanf(""), std::nanf("")}, {1.5f, 0.5f}, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -240,6 +245,55 @@ TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleThroughCorners) {
   }
   EXPECT_GT(hits, 8000);
   EXPECT_GT(corner_hits, 1000);  // the corners were really met
+}
+
+// Each walk's own ground, many times over: slopes around the switch between
+// the column walk and the row walk (8), steep and nearly upright lines,
+// shallow and nearly flat ones, each short or long, from corners or cell
+// centres or anywhere, nudged by a few ulps up to a thousandth, over a grid
+// dense enough that most segments stop within a few cells and sparse
+// enough that some run far. Some start by row 0 or column 0 and run along
+// or out across it, where truncation makes the sweeps differ.
+TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleOnEverySlope) {
+  std::mt19937 rng(777);
+  WallBlock2D grid;
+  grid.Create(120, 100);
+  std::bernoulli_distribution wall(0.12);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 120; ++x) grid.Set(x, y, wall(rng));
+  const float slopes[] = {7.9f, 8.0f, 8.1f, 12.0f, 40.0f, 300.0f, 1.0f, 0.5f, 0.05f, 0.002f};
+  const float lengths[] = {1.5f, 6.0f, 40.0f};
+  const float nudges[] = {0.0f, 1e-7f, -1e-7f, 2e-6f, -2e-6f, 1e-3f, -1e-3f};
+  std::uniform_int_distribution<int> cx(1, 118), cy(1, 98), start_kind(0, 2);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::uniform_int_distribution<size_t> nudge(0, std::size(nudges) - 1);
+  int hits = 0;
+  for (int i = 0; i < 60000; ++i) {
+    const float slope = slopes[i % std::size(slopes)], len = lengths[(i / 10) % std::size(lengths)];
+    glm::vec2 p1(float(cx(rng)), float(cy(rng)));
+    switch (start_kind(rng)) {
+      case 0: break;  // a corner
+      case 1: p1 += glm::vec2(0.5f, 0.5f); break;
+      default: p1 += glm::vec2(unit(rng), unit(rng)); break;
+    }
+    if (i % 5 == 0) p1.x = (p1.x - std::floor(p1.x)) + float(i % 3);
+    if (i % 7 == 0) p1.y = (p1.y - std::floor(p1.y)) + float(i % 2);
+    // Steep slopes run mostly along y, flat ones along x; signs vary.
+    const float ux = 1.0f / std::sqrt(1.0f + slope * slope), uy = slope * ux;
+    const glm::vec2 dir((i & 1 ? -1.0f : 1.0f) * ux, (i & 2 ? -1.0f : 1.0f) * uy);
+    glm::vec2 p2 = p1 + dir * len;
+    p1 += glm::vec2(nudges[nudge(rng)], nudges[nudge(rng)]);
+    p2 += glm::vec2(nudges[nudge(rng)], nudges[nudge(rng)]);
+    const auto got = grid.CheckHit(p1, p2);
+    const auto want = ByTheListing(grid, p1, p2);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "segment " << i << " (" << p1.x << "," << p1.y << ")->(" << p2.x
+                                                 << "," << p2.y << ")";
+    if (!got) continue;
+    ++hits;
+    ASSERT_FLOAT_EQ(got->hit_pos.x, want->x) << "segment " << i;
+    ASSERT_FLOAT_EQ(got->hit_pos.y, want->y) << "segment " << i;
+  }
+  EXPECT_GT(hits, 20000);
 }
 
 // Distance along p1->p2 to the first blocked cell the segment enters, by a

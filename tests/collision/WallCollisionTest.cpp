@@ -118,6 +118,28 @@ TEST_F(New2Routing, GroupsPickTheGridTheDoorsOrTheNearerOfBoth) {
   }
 }
 
+// Other grid scales than the map's +-1 divide; the contact maps back by the
+// same scale and keeps the start's height.
+TEST_F(WallCollisionTest, BlockGridFollowsAnyScale) {
+  struct Case {
+    glm::vec3 scale, from, to, hit;
+  };
+  const Case cases[] = {
+      {{2.0f, 1.0f, -0.5f}, {0.0f, 0.7f, -1.0f}, {16.0f, 0.2f, -1.0f}, {7.0f, 0.7f, -1.0f}},
+      {{1.0f, 1.0f, -3.0f}, {0.0f, 0.7f, -6.0f}, {8.0f, 0.2f, -6.0f}, {3.5f, 0.7f, -6.0f}},
+      {{-1.0f, 1.0f, 4.0f}, {0.0f, 0.7f, 8.0f}, {-8.0f, 0.2f, 8.0f}, {-3.5f, 0.7f, 8.0f}},
+  };
+  SetMode(kNew2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale.z);
+    wc.wallBlock2D.Create(10, 10);
+    wc.wallBlock2D.Set(4, 2, true);
+    wc.block_offset = {0.5f, 0.0f, 0.5f};
+    wc.block_scale = c.scale;
+    ExpectAt(wc.CheckHit(c.from, c.to, 0), c.hit);
+  }
+}
+
 // A grid wall and a door met at exactly the same distance (5) but at
 // different points: the door's contact wins the tie.
 TEST_F(WallCollisionTest, New2TieGoesToTheDoor) {
@@ -330,6 +352,41 @@ TEST_F(WallCollisionTest, New2DoorAnswersAreTheEngineRayTest) {
     ASSERT_EQ(got->pos, *want) << "segment " << i;
   }
   EXPECT_GT(hits, 400);
+}
+
+// Everything (-1) is the nearer of the grid's answer and the doors' answer,
+// the door winning a tie. The grid's contact keeps the start's height while
+// the door's lies on the 3D segment, so segments climb and fall here: the
+// doors past the grid contact are dropped by a box around the start, and a
+// door contact nearer in 3D must never be among them. Doors stand on open
+// and on blocked cells, turned or not, some just beyond a wall face.
+TEST_F(WallCollisionTest, New2EverythingIsTheNearerOfGridAndDoors) {
+  UseMapGrid(14, 12);
+  SetMode(kNew2);
+  std::mt19937 rng(77);
+  std::bernoulli_distribution wall(0.15);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 14; ++x) wc.wallBlock2D.Set(x, y, wall(rng));
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec3 at(float(2 * i + 1) + 0.49f * float(i % 2), 0.5f, -float(2 * i % 11) - 0.5f);
+    wc.AddCollider(Box(at, {1.0f, 1.0f, 0.2f}, {0.0f, 37.0f * float(i % 3), 0.0f}), false, 1);
+  }
+  std::uniform_real_distribution<float> ux(-0.4f, 13.4f), uz(-11.4f, 0.4f), uy(-2.0f, 3.0f);
+  int grid_wins = 0, door_wins = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const glm::vec3 a(ux(rng), uy(rng), uz(rng)), b(ux(rng), uy(rng), uz(rng));
+    const auto grid = wc.CheckHit(a, b, 0), door = wc.CheckHit(a, b, 1);
+    std::optional<WallCollision::HIT_RESULT> want = grid ? grid : door;
+    if (grid && door) want = glm::length(grid->pos - a) < glm::length(door->pos - a) ? grid : door;
+    const auto got = wc.CheckHit(a, b, -1);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "segment " << i;
+    if (!got) continue;
+    ASSERT_EQ(got->pos, want->pos) << "segment " << i;
+    grid_wins += grid && got->pos == grid->pos;
+    door_wins += door && got->pos == door->pos;
+  }
+  EXPECT_GT(grid_wins, 2000);
+  EXPECT_GT(door_wins, 150);
 }
 
 // A door that moves, is switched off or has its object put away between
