@@ -26,9 +26,11 @@
 #include "game/develop/GameComponents.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
+#include "tests/support/StageRig.h"
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 namespace heist {
@@ -39,36 +41,14 @@ constexpr float kDt = 1.0f / 60.0f;
 class Stage {
  public:
   bool Build(const std::string& id) {
-    GameObject* core = engine.CreateGameObject("SystemCore");
-    core->AddComponent<GlobalObject>();
-    auto* manager = core->AddComponent<ResourceManager>();
-    const char* const assets[][3] = {
-        {"mapdata/0001", "0001", "mapdata"},          {"mapparts/ground_01", "g0001", "mapparts_0001"},
-        {"mapparts/wall_00", "w0000", "mapparts_0001"}, {"mapparts/wall_01", "w0001", "mapparts_0001"},
-        {"mapparts/wall_02", "w0002", "mapparts_0001"}, {"mapparts/wall_03", "w0003", "mapparts_0001"},
-        {"mapparts/wall_04", "w0004", "mapparts_0001"}, {"char/char_00", "c0001", "char"},
-        {"char/npc_0001", "0001", "npc"},               {"char/eff_search2", "search2", "eff"},
-        {"char/CircleShadow", "shadow", "eff"},         {"char/exmark", "exmark", "eff"}};
-    for (const auto& a : assets) {
-      RESOURCE* r = manager->AddEntry(a[1], a[2]);
-      r->asset = AssetLoader::Of(engine).LoadNow(a[0]);
-      r->state = RESOURCE::STATE::SUCCESS;
-      if (!r->asset) return false;
-    }
-    config = engine.CreateGameObject("App")->AddComponent<GameStageConfig>();
-    auto* map = MapController::BuildMapRoot(engine)->GetComponent<MapController>();
-    map->Setup(config);
-    GameObject* obj = engine.CreateGameObject("PCController");
-    obj->AddComponent<RelativePosMoveInput>();
-    obj->AddComponent<TargetCenterMoveInput>();
-    obj->AddComponent<VJoyStickMoveInput>();
-    pc = obj->AddComponent<PCController>();
-    npc = engine.CreateGameObject("NPCController")->AddComponent<NPCController>();
-    engine.Frame(kDt);  // the configuration starts: the play mode
-    if (!map->CreateMap(id)) return false;
-    BasicCharacter::share_data.wallCollision = config->wall_collision.get();
+    rig.emplace(engine, true);
+    if (!rig->missing.empty()) return false;
+    config = rig->config;
+    pc = rig->pc;
+    npc = rig->npc;
+    if (!rig->CreateMap(id)) return false;
     engine.Frame(kDt);
-    pc->Setup(map->GetComponent<MapDataManager>()->StartPos());
+    pc->Setup(rig->map->GetComponent<MapDataManager>()->StartPos());
     pc->SetStartState();
     npc->Setup(config);
     AssetPtr layout_asset = AssetLoader::Of(engine).LoadNow("stageinfo/" + id);
@@ -98,6 +78,7 @@ class Stage {
   }
 
   Engine engine;
+  std::optional<StageRig> rig;
   GameStageConfig* config = nullptr;
   PCController* pc = nullptr;
   NPCController* npc = nullptr;

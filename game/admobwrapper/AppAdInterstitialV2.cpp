@@ -5,37 +5,9 @@
 namespace heist {
 
 AppAdInterstitialV2::AppAdInterstitialV2(Engine& engine, int loadRetryMax)
-    : AppAdWrapperBase(engine), LoadRetryMax(loadRetryMax) {}
+    : AppAdFullScreenBase(engine, loadRetryMax) {}
 
 AppAdInterstitialV2::~AppAdInterstitialV2() { interstitialAd.reset(); }
-
-bool AppAdInterstitialV2::Init() {
-  if (state_ != eInterstitialState::None) return false;
-  state_ = eInterstitialState::Inited;
-  return true;
-}
-
-bool AppAdInterstitialV2::Load(const std::string& unit, AdRequestBuilderFunc builder, AppAdInterstitialEvents* ev) {
-  eInterstitialState s = state_;
-  if (s == eInterstitialState::None || s == eInterstitialState::Loading || s == eInterstitialState::Dispose)
-    return false;
-  loadCount = 0;
-  adUnitId = unit;
-  adRequestBuilderFunc = std::move(builder);
-  events = ev;
-  LoadStep();
-  return true;
-}
-
-bool AppAdInterstitialV2::ReLoad() {
-  eInterstitialState s = state_;
-  if (s == eInterstitialState::None || s == eInterstitialState::Inited || s == eInterstitialState::Loading ||
-      s == eInterstitialState::Dispose)
-    return false;
-  loadCount = 0;
-  LoadStep();
-  return true;
-}
 
 void AppAdInterstitialV2::LoadStep() {
   loadCount += 1;
@@ -55,16 +27,7 @@ void AppAdInterstitialV2::LoadStep() {
   };
   ad.OnAdFailedToLoad = [this](const ads::AdError& e) {
     std::string message = e.message;
-    Queue([this, message] {
-      Log::Info("HandleFailedToReceiveAd event received with message: {}", message);
-      if (loadCount < LoadRetryMax) {
-        LoadStep();
-        return;
-      }
-      interstitialAd.reset();
-      state_ = eInterstitialState::LoadError;
-      if (events) events->OnLoadFailed.Invoke(message);
-    });
+    Queue([this, message] { LoadFailed(message); });
   };
   ad.OnAdFullScreenContentFailed = [this](const ads::AdError& e) {
     eInterstitialState expected = eInterstitialState::Showing;

@@ -5,39 +5,13 @@
 namespace heist {
 
 AppAdRewardV2::AppAdRewardV2(Engine& engine, int loadRetryMax, int waitMax)
-    : AppAdWrapperBase(engine), LoadRetryMax(loadRetryMax), WaitMax(waitMax) {}
+    : AppAdFullScreenBase(engine, loadRetryMax), WaitMax(waitMax) {}
 
 AppAdRewardV2::~AppAdRewardV2() { rewardedAd.reset(); }
 
 std::optional<ads::Reward> AppAdRewardV2::CurrentReward() const {
   if (!rewardedAd) return std::nullopt;
   return rewardedAd->GetRewardItem();
-}
-
-bool AppAdRewardV2::Init() {
-  if (state_ != eRewardState::None) return false;
-  state_ = eRewardState::Inited;
-  return true;
-}
-
-bool AppAdRewardV2::Load(const std::string& unit, AdRequestBuilderFunc builder, AppAdRewardEvents* ev) {
-  eRewardState s = state_;
-  if (s == eRewardState::None || s == eRewardState::Loading || s == eRewardState::Dispose) return false;
-  loadCount = 0;
-  adUnitId = unit;
-  adRequestBuilderFunc = std::move(builder);
-  events = ev;
-  LoadStep();
-  return true;
-}
-
-bool AppAdRewardV2::ReLoad() {
-  eRewardState s = state_;
-  if (s == eRewardState::None || s == eRewardState::Inited || s == eRewardState::Loading || s == eRewardState::Dispose)
-    return false;
-  loadCount = 0;
-  LoadStep();
-  return true;
 }
 
 void AppAdRewardV2::LoadStep() {
@@ -58,16 +32,7 @@ void AppAdRewardV2::LoadStep() {
   };
   ad.OnAdFailedToLoad = [this](const ads::AdError& e) {
     std::string message = e.message;
-    Queue([this, message] {
-      Log::Info("HandleFailedToReceiveAd event received with message: {}", message);
-      if (loadCount < LoadRetryMax) {
-        LoadStep();
-        return;
-      }
-      rewardedAd.reset();
-      state_ = eRewardState::LoadError;
-      if (events) events->OnLoadFailed.Invoke(message);
-    });
+    Queue([this, message] { LoadFailed(message); });
   };
   ad.OnAdFullScreenContentOpened = [] {};
   ad.OnAdFullScreenContentFailed = [this](const ads::AdError& e) {

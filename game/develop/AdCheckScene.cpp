@@ -17,6 +17,7 @@
 #include "game/admobwrapper/AppAdManagerV2.h"
 #include "game/admobwrapper/DevelopAdState.h"
 #include "game/admobwrapper/UIAdIF.h"
+#include "game/develop/DevelopButtonList.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopViewParts.h"
 
@@ -31,7 +32,6 @@ namespace {
 // Buttons stack down from the top of the 1080 x 1920 reference screen,
 // below the room a top banner takes.
 constexpr float kFirstButtonTop = 330.0f;
-constexpr float kButtonPitch = 135.0f;
 
 // The banner-family and app-open states by name, as the other formats'
 // are named on the developer overlay.
@@ -102,31 +102,6 @@ class AdCheckDriver : public ComponentOf<AdCheckDriver> {
   std::string last_;
 };
 
-GameObject* AddLabel(Engine& engine, GameObject* parent, const std::string& text, float size) {
-  GameObject* label = engine.CreateGameObject("Label", &parent->transform());
-  label->AddComponent<RectTransform>()->StretchToParent();
-  auto* t = label->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = {1, 1, 1, 1};
-  t->raycastTarget = false;
-  return label;
-}
-
-void AddButton(Engine& engine, GameObject* ui, int row, const std::string& label, std::function<void()> action) {
-  GameObject* button = engine.CreateGameObject("Button_" + label, &ui->transform());
-  auto* rt = button->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
-  rt->sizeDelta = {700, 110};
-  rt->SetAnchoredPosition({0, -(kFirstButtonTop + kButtonPitch * static_cast<float>(row))});
-  auto* face = button->AddComponent<Image>();
-  face->color = {0.2f, 0.45f, 0.75f, 1};
-  face->cornerRadius = 30;
-  button->AddComponent<Button>()->AddListener(std::move(action));
-  AddLabel(engine, button, label, 48);
-  Log::Info("AdCheck: button {} '{}'", row + 1, label);
-}
-
 void BuildAdCheck(Engine& engine, Scene& scene) {
   AddDeveloperCore(engine, scene);
   GameObject* cam = engine.CreateGameObjectIn(scene, "Main Camera");
@@ -139,19 +114,13 @@ void BuildAdCheck(Engine& engine, Scene& scene) {
 
   GameObject* ui = engine.CreateGameObject("UIRoot", &check->transform());
   ui->AddComponent<Canvas>();
-  GameObject* title = engine.CreateGameObject("Title", &ui->transform());
-  auto* trt = title->AddComponent<RectTransform>();
-  trt->anchorMin = trt->anchorMax = {0.5f, 1.0f};
-  trt->sizeDelta = {1000, 100};
-  trt->SetAnchoredPosition({0, -250});
-  AddLabel(engine, title, "AdCheck", 64);
+  DevelopButtonList buttons(engine, ui, "AdCheck", -250, kFirstButtonTop);
 
-  int row = 0;
-  AddButton(engine, ui, row++, "interstitial", [] {
+  buttons.Add("interstitial", [] {
     Log::Info("AdCheck: show interstitial");
     UIAdIF::ShowInterstitial([] { Log::Info("AdCheck: interstitial finished, flg_rewaded {}", UIAdIF::flg_rewaded); });
   });
-  AddButton(engine, ui, row++, "rewarded", [] {
+  buttons.Add("rewarded", [] {
     Log::Info("AdCheck: show rewarded");
     UIAdIF::ShowRewarded([] {
       if (UIAdIF::flg_rewaded)
@@ -160,26 +129,26 @@ void BuildAdCheck(Engine& engine, Scene& scene) {
         Log::Info("AdCheck: rewarded ad closed early, no reward");
     });
   });
-  AddButton(engine, ui, row++, "image interstitial", [manager] {
+  buttons.Add("image interstitial", [manager] {
     auto record = std::make_shared<InterstitialResultEvents>();
     record->OnFail.AddListener([] { Log::Info("AdCheck: image interstitial failed"); });
     record->OnRewarded.AddListener([] { Log::Info("AdCheck: image interstitial closed"); });
     bool accepted = manager->Async_RequestImageInterstitial(record);
     Log::Info("AdCheck: image interstitial request {}", accepted ? "accepted" : "refused");
   });
-  AddButton(engine, ui, row++, "banner top", [manager] {
+  buttons.Add("banner top", [manager] {
     Log::Info("AdCheck: banner at the top");
     manager->ShowBanner(ads::AdPosition::Top);
   });
-  AddButton(engine, ui, row++, "banner bottom", [manager] {
+  buttons.Add("banner bottom", [manager] {
     Log::Info("AdCheck: banner at the bottom");
     manager->ShowBanner(ads::AdPosition::Bottom);
   });
-  AddButton(engine, ui, row++, "hide banner", [manager] {
+  buttons.Add("hide banner", [manager] {
     Log::Info("AdCheck: banner hidden");
     manager->HideBanner();
   });
-  AddButton(engine, ui, row++, "rectangle", [manager] {
+  buttons.Add("rectangle", [manager] {
     bool shown = manager->IsRectangleRequestedShow();
     Log::Info("AdCheck: rectangle {}", shown ? "hidden" : "shown");
     if (shown)
@@ -191,7 +160,7 @@ void BuildAdCheck(Engine& engine, Scene& scene) {
   // The return to the game after more than three minutes away, which is
   // when an app-open ad shows.
   Engine* e = &engine;
-  AddButton(engine, ui, row++, "app open on return", [manager, e] {
+  buttons.Add("app open on return", [manager, e] {
     Log::Info("AdCheck: back after three minutes away");
     manager->SetAppOpenAdShowOnForeground(true);
     e->SendApplicationFocus(false);

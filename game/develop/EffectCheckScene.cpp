@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/camera/BirdViewCamera.h"
 #include "game/camera/TopViewCamera.h"
+#include "game/develop/DevelopButtonList.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopViewParts.h"
 #include "game/develop/EffectCheck.h"
@@ -112,13 +113,7 @@ void AddButtons(Engine& engine, Transform* parent, const std::vector<ButtonSpec>
     face->color = row < 2 ? glm::vec4{0.95f, 0.55f, 0.15f, 0.92f} : glm::vec4{0.2f, 0.45f, 0.8f, 0.92f};
     face->cornerRadius = 30;
     button->AddComponent<Button>()->AddListener(specs[i].action);
-    GameObject* label = engine.CreateGameObject("Label", &button->transform());
-    label->AddComponent<RectTransform>()->StretchToParent();
-    auto* text = label->AddComponent<Text>();
-    text->text = specs[i].label;
-    text->fontSize = 34;
-    text->color = {1, 1, 1, 1};
-    text->raycastTarget = false;
+    DevelopButtonList::AddLabel(engine, button, specs[i].label, 34);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/develop/DevelopButtonList.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopViewParts.h"
 #include "game/sound/SoundBGM.h"
@@ -29,32 +30,6 @@ namespace {
 constexpr const char* kSoundPrefab = "sound/sound_manager";
 // Buttons stack down from the top of the 1080 x 1920 reference screen.
 constexpr float kFirstButtonTop = 200.0f;
-constexpr float kButtonPitch = 135.0f;
-
-GameObject* AddLabel(Engine& engine, GameObject* parent, const std::string& text, float size) {
-  GameObject* label = engine.CreateGameObject("Label", &parent->transform());
-  label->AddComponent<RectTransform>()->StretchToParent();
-  auto* t = label->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = {1, 1, 1, 1};
-  t->raycastTarget = false;
-  return label;
-}
-
-void AddButton(Engine& engine, GameObject* ui, int row, const std::string& label, std::function<void()> action) {
-  GameObject* button = engine.CreateGameObject("Button_" + label, &ui->transform());
-  auto* rt = button->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
-  rt->sizeDelta = {700, 110};
-  rt->SetAnchoredPosition({0, -(kFirstButtonTop + kButtonPitch * static_cast<float>(row))});
-  auto* face = button->AddComponent<Image>();
-  face->color = {0.2f, 0.45f, 0.75f, 1};
-  face->cornerRadius = 30;
-  button->AddComponent<Button>()->AddListener(std::move(action));
-  AddLabel(engine, button, label, 48);
-  Log::Info("SoundCheck: button {} '{}'", row + 1, label);
-}
 
 void BuildSoundCheck(Engine& engine, Scene& scene) {
   AddDeveloperCore(engine, scene);
@@ -64,12 +39,7 @@ void BuildSoundCheck(Engine& engine, Scene& scene) {
   GameObject* check = engine.CreateGameObjectIn(scene, "SoundCheck");
   GameObject* ui = engine.CreateGameObject("UIRoot", &check->transform());
   ui->AddComponent<Canvas>();
-  GameObject* title = engine.CreateGameObject("Title", &ui->transform());
-  auto* trt = title->AddComponent<RectTransform>();
-  trt->anchorMin = trt->anchorMax = {0.5f, 1.0f};
-  trt->sizeDelta = {1000, 100};
-  trt->SetAnchoredPosition({0, -90});
-  AddLabel(engine, title, "SoundCheck", 64);
+  DevelopButtonList buttons(engine, ui, "SoundCheck", -90, kFirstButtonTop);
 
   AssetPtr asset = AssetLoader::Of(engine).LoadNow(kSoundPrefab);  // logs the file when it fails
   auto* prefab = asset ? asset->As<TemplateAsset>() : nullptr;
@@ -85,20 +55,19 @@ void BuildSoundCheck(Engine& engine, Scene& scene) {
     Log::Error("SoundCheck: '{}' lacks a sound component", kSoundPrefab);
     return;
   }
-  int row = 0;
   for (const auto& entry : se->se_list) {
     if (!entry) continue;
     std::string name = entry->name;
-    AddButton(engine, ui, row++, name, [se, name] {
+    buttons.Add(name, [se, name] {
       Log::Info("SoundCheck: play '{}'", name);
       se->PlaySE(name);
     });
   }
-  AddButton(engine, ui, row++, "footstep", [manager] {
+  buttons.Add("footstep", [manager] {
     Log::Info("SoundCheck: play a footstep");
     manager->PlayFootSE();
   });
-  AddButton(engine, ui, row++, "music", [manager, bgm] {
+  buttons.Add("music", [manager, bgm] {
     bool playing = bgm->bgm_state != BgmState::Stop && bgm->bgm_state != BgmState::FadeOut;
     Log::Info("SoundCheck: music {}", playing ? "off" : "on");
     if (playing)

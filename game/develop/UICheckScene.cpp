@@ -18,6 +18,7 @@
 #include "game/app/GameStageConfig.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StartUpResources.h"
+#include "game/develop/DevelopButtonList.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopViewParts.h"
 #include "game/map/MapController.h"
@@ -267,17 +268,6 @@ RectTransform* BarBox(Engine& engine, GameObject* parent, const char* name, floa
   return rt;
 }
 
-Text* BarText(Engine& engine, GameObject* parent, const std::string& s) {
-  GameObject* obj = engine.CreateGameObject("Label", &parent->transform());
-  obj->AddComponent<RectTransform>()->StretchToParent();
-  auto* t = obj->AddComponent<Text>();
-  t->text = s;
-  t->fontSize = 40;
-  t->color = {1, 1, 1, 1};
-  t->raycastTarget = false;
-  return t;
-}
-
 // The developer bar sits above every screen, at the very top.
 void BuildBar(Engine& engine, Scene& scene, UICheckScene& check) {
   GameObject* canvas = engine.CreateGameObjectIn(scene, "UICheckBar");
@@ -292,12 +282,12 @@ void BuildBar(Engine& engine, Scene& scene, UICheckScene& check) {
   bar->AddComponent<Image>()->color = {0, 0, 0, 0.7f};
   RectTransform* prev = BarBox(engine, bar, "Prev", -330, 120, {0.25f, 0.3f, 0.45f, 1});
   prev->gameObject()->AddComponent<Button>()->AddListener([&check] { check.Move(-1); });
-  BarText(engine, prev->gameObject(), "◀");
+  DevelopButtonList::AddLabel(engine, prev->gameObject(), "◀", 40);
   RectTransform* next = BarBox(engine, bar, "Next", 330, 120, {0.25f, 0.3f, 0.45f, 1});
   next->gameObject()->AddComponent<Button>()->AddListener([&check] { check.Move(1); });
-  BarText(engine, next->gameObject(), "▶");
+  DevelopButtonList::AddLabel(engine, next->gameObject(), "▶", 40);
   RectTransform* name = BarBox(engine, bar, "Name", 0, 500, {0, 0, 0, 0});
-  check.SetBar(canvas, BarText(engine, name->gameObject(), "UICheck"));
+  check.SetBar(canvas, DevelopButtonList::AddLabel(engine, name->gameObject(), "UICheck", 40));
 }
 
 void BuildUICheck(Engine& engine, Scene& scene) {

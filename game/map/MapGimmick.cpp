@@ -150,6 +150,12 @@ std::vector<Transform*> MapGimmick::ChildrenNamed(Transform* node, std::string_v
   return out;
 }
 
+void MapGimmick::AddOnChildren(ResourceManager& res_man, Transform* node, std::string_view child,
+                               std::string_view access_name, std::string_view group, std::vector<GameObject*>& list) {
+  for (Transform* t : ChildrenNamed(node, child))
+    if (GameObject* obj = AddInstance(res_man, t, access_name, group)) list.push_back(obj);
+}
+
 std::string MapGimmick::FirstPart(std::string_view name, char sep) {
   return std::string(name.substr(0, name.find(sep)));
 }
@@ -185,17 +191,14 @@ void MapGimmick::RegisterColliders(GameObject* target) {
 
 std::unique_ptr<Gimmick> MapGimmick::CreateHole(ResourceManager& res_man, Transform* node) {
   auto g = std::make_unique<GimmickHole>();
-  for (Transform* t : ChildrenNamed(node, "trigger"))
-    if (GameObject* b = AddInstance(res_man, t, "hole_01_btn_b", "trigger")) g->trigger_list.push_back(b);
-  for (Transform* t : ChildrenNamed(node, "target"))
-    if (GameObject* h = AddInstance(res_man, t, "hole_01", "gimmick")) g->target_list.push_back(h);
+  AddOnChildren(res_man, node, "trigger", "hole_01_btn_b", "trigger", g->trigger_list);
+  AddOnChildren(res_man, node, "target", "hole_01", "gimmick", g->target_list);
   return g;
 }
 
 std::unique_ptr<Gimmick> MapGimmick::CreateHeavy(ResourceManager& res_man, Transform* node) {
   auto g = std::make_unique<GimmickHeavy>();
-  for (Transform* t : ChildrenNamed(node, "trigger"))
-    if (GameObject* b = AddInstance(res_man, t, "heavy_01_btn", "gimmick")) g->trigger_list.push_back(b);
+  AddOnChildren(res_man, node, "trigger", "heavy_01_btn", "gimmick", g->trigger_list);
   for (Transform* t : ChildrenNamed(node, "target")) {
     if (GameObject* m = AddInstance(res_man, t, "heavy_01_marker", "gimmick")) g->target_list.push_back(m);
     if (GameObject* w = AddInstance(res_man, t, "heavy_01", "gimmick")) {
@@ -223,8 +226,7 @@ std::unique_ptr<Gimmick> MapGimmick::CreateLaser(ResourceManager& res_man, Trans
 
 std::unique_ptr<Gimmick> MapGimmick::CreateTurret(ResourceManager& res_man, Transform* node) {
   auto g = std::make_unique<GimmickTurret>();
-  for (Transform* t : ChildrenNamed(node, "trigger"))
-    if (GameObject* b = AddInstance(res_man, t, "turret_01_btn", "gimmick")) g->trigger_list.push_back(b);
+  AddOnChildren(res_man, node, "trigger", "turret_01_btn", "gimmick", g->trigger_list);
   for (Transform* t : ChildrenNamed(node, "target")) {
     if (GameObject* m = AddInstance(res_man, t, "turret_01", "gimmick")) g->target_list.push_back(m);
     for (int i = 0; i < kBulletsPerTurret; ++i)
@@ -261,10 +263,8 @@ std::unique_ptr<Gimmick> MapGimmick::CreateAnim(ResourceManager& res_man, Transf
   auto g = std::make_unique<GimmickAnimate>();
   const std::string part = FirstPart(node->gameObject().name(), '-');
   const bool pusher = FirstPart(part, '_') == "push";
-  for (Transform* t : ChildrenNamed(node, "trigger"))
-    if (GameObject* b = AddInstance(res_man, t, "push_01_btn_b", "trigger")) g->trigger_list.push_back(b);
-  for (Transform* t : ChildrenNamed(node, "target"))
-    if (GameObject* p = AddInstance(res_man, t, part, "gimmick")) g->target_list.push_back(p);
+  AddOnChildren(res_man, node, "trigger", "push_01_btn_b", "trigger", g->trigger_list);
+  AddOnChildren(res_man, node, "target", part, "gimmick", g->target_list);
   if (!failure_.empty()) return g;
   for (GameObject* target : g->target_list) {
     if (pusher) {

@@ -107,6 +107,9 @@ class MapGimmick : public ComponentOf<MapGimmick, KUpdater> {
   std::unique_ptr<Gimmick> Create(ResourceManager& res_man, Transform* node, GIMMICK_TYPE type);
   // "trigger" / "target" children in child order.
   static std::vector<Transform*> ChildrenNamed(Transform* node, std::string_view name);
+  // One instance on each `child` child of the node, in child order, into `list`.
+  void AddOnChildren(ResourceManager& res_man, Transform* node, std::string_view child, std::string_view access_name,
+                     std::string_view group, std::vector<GameObject*>& list);
   void RegisterColliders(GameObject* target);
   void DropInstances();
   void WarnIfIdle(const Gimmick& g, GIMMICK_TYPE type, const std::string& node_name) const;

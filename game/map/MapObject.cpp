@@ -67,12 +67,7 @@ void MapObject::AddTreasure(ResourceManager* res_man, Transform* current, int32_
   GameObject* obj = AddInstance(res_man, current, TreasureKey(current->gameObject().name()), kTreasureGroup);
   if (!obj) return;
   obj->SetActive(false);
-  MapItem item;
-  item.instance = obj;
-  item.pc_character = pc_character;
-  item.uniq_param = uniq_param;
-  item.callback = [this, uniq_param] { Report(OBJ_TYPE::TREASURE, uniq_param); };
-  List(OBJ_TYPE::TREASURE).push_back(std::move(item));
+  AddItem(obj, OBJ_TYPE::TREASURE, uniq_param);
 }
 
 void MapObject::AddKey(ResourceManager* res_man, Transform* current, int32_t uniq_param) {
@@ -85,12 +80,16 @@ void MapObject::AddKey(ResourceManager* res_man, Transform* current, int32_t uni
 void MapObject::AddKeyOne(ResourceManager* res_man, Transform* current, int32_t uniq_param) {
   GameObject* obj = AddInstance(res_man, current, kKeyName, kKeyGroup);
   if (!obj) return;
+  AddItem(obj, OBJ_TYPE::KEY, uniq_param);
+}
+
+void MapObject::AddItem(GameObject* obj, OBJ_TYPE obj_type, int32_t uniq_param) {
   MapItem item;
   item.instance = obj;
   item.pc_character = pc_character;
   item.uniq_param = uniq_param;
-  item.callback = [this, uniq_param] { Report(OBJ_TYPE::KEY, uniq_param); };
-  List(OBJ_TYPE::KEY).push_back(std::move(item));
+  item.callback = [this, obj_type, uniq_param] { Report(obj_type, uniq_param); };
+  List(obj_type).push_back(std::move(item));
 }
 
 void MapObject::Report(OBJ_TYPE obj_type, int32_t uniq_param) const {
@@ -113,18 +112,21 @@ GameObject* MapObject::AddInstance(ResourceManager* res_man, Transform* target_t
 
 // The take callbacks may call back in here while UpdateOne walks the lists,
 // so the lookups below never add a list.
-void MapObject::StartView(OBJ_TYPE obj_type, int32_t uniq_param) {
+void MapObject::ForEachMatch(OBJ_TYPE obj_type, int32_t uniq_param, const std::function<void(MapItem&)>& fn) {
   auto it = map_items.find(obj_type);
   if (it == map_items.end()) return;
   for (MapItem& item : it->second)
-    if (Matches(item, uniq_param)) item.StartView();
+    if (Matches(item, uniq_param)) fn(item);
+}
+
+void MapObject::StartView(OBJ_TYPE obj_type, int32_t uniq_param) {
+  ForEachMatch(obj_type, uniq_param, [](MapItem& item) { item.StartView(); });
 }
 
 void MapObject::SetVisible(bool b_visible, OBJ_TYPE obj_type, int32_t uniq_param) {
-  auto it = map_items.find(obj_type);
-  if (it == map_items.end()) return;
-  for (MapItem& item : it->second)
-    if (Matches(item, uniq_param) && item.instance) item.instance->SetActive(b_visible);
+  ForEachMatch(obj_type, uniq_param, [b_visible](MapItem& item) {
+    if (item.instance) item.instance->SetActive(b_visible);
+  });
 }
 
 int MapObject::GetTotalCount(OBJ_TYPE obj_type) const {

@@ -72,6 +72,11 @@ class MapObject : public ComponentOf<MapObject, KUpdater> {
  private:
   void UpdateCompleteAnim();
   void Report(OBJ_TYPE obj_type, int32_t uniq_param) const;
+  // Files an item whose take is reported as (obj_type, uniq_param).
+  void AddItem(GameObject* obj, OBJ_TYPE obj_type, int32_t uniq_param);
+  // Never adds a list, so it is safe from a take callback while UpdateOne
+  // walks the lists.
+  void ForEachMatch(OBJ_TYPE obj_type, int32_t uniq_param, const std::function<void(MapItem&)>& fn);
   static ResourceManager* Manager();
   std::vector<MapItem>& List(OBJ_TYPE obj_type) { return map_items[obj_type]; }
 };

@@ -4,6 +4,7 @@
 // templates, and the player at the map's start, as the play view builds
 // them. Step() is one game step in the game's order.
 #include "CharaFixture.h"
+#include "tests/support/StageRig.h"
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
@@ -19,6 +20,7 @@
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,32 +34,13 @@ class StageGuardsFixture : public CharaFixture {
   StageGuardsFixture() {
     NpcAI::b_dbg_shearch_off = false;
     NpcLogic::enemy_speed = 1.0f;
-    GameObject* core = engine.CreateGameObject("SystemCore");
-    core->AddComponent<GlobalObject>();
-    manager = core->AddComponent<ResourceManager>();
-    const char* const assets[][3] = {
-        {"mapdata/0001", "0001", "mapdata"},          {"mapparts/ground_01", "g0001", "mapparts_0001"},
-        {"mapparts/wall_00", "w0000", "mapparts_0001"}, {"mapparts/wall_01", "w0001", "mapparts_0001"},
-        {"mapparts/wall_02", "w0002", "mapparts_0001"}, {"mapparts/wall_03", "w0003", "mapparts_0001"},
-        {"mapparts/wall_04", "w0004", "mapparts_0001"}, {"char/char_00", "c0001", "char"},
-        {"char/npc_0001", "0001", "npc"},               {"char/eff_search2", "search2", "eff"},
-        {"char/CircleShadow", "shadow", "eff"},         {"char/exmark", "exmark", "eff"}};
-    for (const auto& a : assets) {
-      RESOURCE* r = manager->AddEntry(a[1], a[2]);
-      r->asset = AssetLoader::Of(engine).LoadNow(a[0]);
-      r->state = RESOURCE::STATE::SUCCESS;
-      EXPECT_TRUE(r->asset) << a[0];
-    }
-    config = engine.CreateGameObject("App")->AddComponent<GameStageConfig>();
-    map = MapController::BuildMapRoot(engine)->GetComponent<MapController>();
-    map->Setup(config);
-    GameObject* obj = engine.CreateGameObject("PCController");
-    obj->AddComponent<RelativePosMoveInput>();
-    obj->AddComponent<TargetCenterMoveInput>();
-    obj->AddComponent<VJoyStickMoveInput>();
-    pc = obj->AddComponent<PCController>();
-    npc = engine.CreateGameObject("NPCController")->AddComponent<NPCController>();
-    engine.Frame(1.0f / 60.0f);  // the configuration starts: the play mode
+    rig.emplace(engine, true);
+    for (const std::string& path : rig->missing) ADD_FAILURE() << path;
+    manager = rig->manager;
+    config = rig->config;
+    map = rig->map;
+    pc = rig->pc;
+    npc = rig->npc;
   }
   ~StageGuardsFixture() override {
     NpcAI::b_dbg_shearch_off = false;
@@ -70,11 +53,7 @@ class StageGuardsFixture : public CharaFixture {
     pc->ClearData();
     if (layout) engine.DestroyAndDetach(layout);
     layout = nullptr;
-    map->ClearData();
-    config->wall_collision->data_list.clear();
-    config->wall_collision->wallBlock2D.Clear();
-    if (!map->CreateMap(id)) return false;
-    BasicCharacter::share_data.wallCollision = config->wall_collision.get();
+    if (!rig->CreateMap(id)) return false;
     start = map->GetComponent<MapDataManager>()->StartPos();
     engine.Frame(1.0f / 60.0f);
     pc->Setup(start);
@@ -106,6 +85,7 @@ class StageGuardsFixture : public CharaFixture {
     return npc->NpcChase(PlayerPos());
   }
 
+  std::optional<StageRig> rig;
   ResourceManager* manager = nullptr;
   GameStageConfig* config = nullptr;
   MapController* map = nullptr;

@@ -5,6 +5,7 @@
 // is sought where the guard stands. A failure names the stage, the target
 // and where the walk ended.
 #include "CharaFixture.h"
+#include "tests/support/StageRig.h"
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
@@ -48,39 +49,16 @@ std::string Head(const std::string& name) { return name.substr(0, name.find('-')
 
 class StageWalkTest : public CharaFixture {
  protected:
-  StageWalkTest() {
-    GameObject* core = engine.CreateGameObject("SystemCore");
-    core->AddComponent<GlobalObject>();
-    manager = core->AddComponent<ResourceManager>();
-    const char* const assets[][3] = {
-        {"mapdata/0001", "0001", "mapdata"},          {"mapparts/ground_01", "g0001", "mapparts_0001"},
-        {"mapparts/wall_00", "w0000", "mapparts_0001"}, {"mapparts/wall_01", "w0001", "mapparts_0001"},
-        {"mapparts/wall_02", "w0002", "mapparts_0001"}, {"mapparts/wall_03", "w0003", "mapparts_0001"},
-        {"mapparts/wall_04", "w0004", "mapparts_0001"}, {"char/char_00", "c0001", "char"},
-        {"char/CircleShadow", "shadow", "eff"},         {"char/exmark", "exmark", "eff"}};
-    for (const auto& a : assets) {
-      RESOURCE* r = manager->AddEntry(a[1], a[2]);
-      r->asset = AssetLoader::Of(engine).LoadNow(a[0]);
-      r->state = RESOURCE::STATE::SUCCESS;
-      EXPECT_TRUE(r->asset) << a[0];
-    }
-    config = engine.CreateGameObject("App")->AddComponent<GameStageConfig>();
-    map = MapController::BuildMapRoot(engine)->GetComponent<MapController>();
-    map->Setup(config);
-    GameObject* obj = engine.CreateGameObject("PCController");
-    obj->AddComponent<RelativePosMoveInput>();
-    obj->AddComponent<TargetCenterMoveInput>();
-    obj->AddComponent<VJoyStickMoveInput>();
-    pc = obj->AddComponent<PCController>();
-    engine.Frame(1.0f / 60.0f);  // the configuration starts: the play mode
+  StageWalkTest() : rig(engine, false) {
+    for (const std::string& path : rig.missing) ADD_FAILURE() << path;
+    manager = rig.manager;
+    config = rig.config;
+    map = rig.map;
+    pc = rig.pc;
   }
 
   bool Build(const std::string& id) {
-    map->ClearData();
-    config->wall_collision->data_list.clear();
-    config->wall_collision->wallBlock2D.Clear();
-    if (!map->CreateMap(id)) return false;
-    BasicCharacter::share_data.wallCollision = config->wall_collision.get();
+    if (!rig.CreateMap(id)) return false;
     auto* data = map->GetComponent<MapDataManager>();
     floor = *data->current_floor_data;
     start = data->StartPos();
@@ -224,6 +202,7 @@ class StageWalkTest : public CharaFixture {
     pc->UpdateOne();
   }
 
+  StageRig rig;
   ResourceManager* manager = nullptr;
   GameStageConfig* config = nullptr;
   MapController* map = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+// A developer view's titled column of buttons, stacked down from the top of
+// the 1080 x 1920 reference screen, and the plain white label every
+// developer button and bar carries.
+#include <functional>
+#include <string>
+
+namespace heist {
+
+class Engine;
+class GameObject;
+class Text;
+
+class DevelopButtonList {
+ public:
+  static constexpr float kButtonPitch = 135.0f;
+
+  // Puts the title `view` at `titleY` on `ui` (a canvas); the first button
+  // goes `firstTop` below the top. `view` also names the view in the log.
+  DevelopButtonList(Engine& engine, GameObject* ui, const std::string& view, float titleY, float firstTop);
+
+  // Adds a button under the last one and logs it with its 1-based row, so a
+  // scripted run can tell which row to tap.
+  GameObject* Add(const std::string& label, std::function<void()> action);
+
+  // White text filling `parent` that lets taps through to the button under it.
+  static Text* AddLabel(Engine& engine, GameObject* parent, const std::string& text, float size);
+
+ private:
+  Engine& engine_;
+  GameObject* ui_;
+  std::string view_;
+  float firstTop_;
+  int row_ = 0;
+};
+
+}  // namespace heist
