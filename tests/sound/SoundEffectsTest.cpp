@@ -16,30 +16,30 @@ using Op = AudioCall::Op;
 
 TEST_F(SoundFixture, EachOperationPlaysItsEffectAtTheTableVolume) {
   struct Case {
-    void (SoundManager::*play)();
+    std::function<void(SoundManager&)> play;
     const char* clip;
   };
-  const Case cases[] = {{&SoundManager::PlayDeadPC, "scream"},
-                        {&SoundManager::PlayDeadEnemy, "dead_mofu"},
-                        {&SoundManager::PlayStageClear, "stage_clear"},
-                        {&SoundManager::PlayGimmickButton, "gimmick_button"},
-                        {&SoundManager::PlayGimmickPress, "gimmick_press"},
-                        {&SoundManager::PlayItemGet, "item_get"},
-                        {&SoundManager::PlayWarning, "warning"},
-                        {&SoundManager::PlayBiriBiri, "biribiri"},
-                        {&SoundManager::PlayWaw, "waw"}};
+  const Case cases[] = {{[](SoundManager& m) { m.PlayDeadPC(); }, "scream"},
+                        {[](SoundManager& m) { m.PlayDeadEnemy(); }, "dead_mofu"},
+                        {[](SoundManager& m) { m.PlayStageClear(); }, "stage_clear"},
+                        {[](SoundManager& m) { m.PlayGimmickButton(); }, "gimmick_button"},
+                        {[](SoundManager& m) { m.PlayGimmickPress(); }, "gimmick_press"},
+                        {[](SoundManager& m) { m.PlayItemGet(); }, "item_get"},
+                        {[](SoundManager& m) { m.PlayWarning(); }, "warning"},
+                        {[](SoundManager& m) { m.PlayBiriBiri(); }, "biribiri"},
+                        {[](SoundManager& m) { m.PlayWaw(); }, "waw"}};
   float vol = 0.1f;
   for (const Case& c : cases) {
     // Every entry its own volume, so a lookup of the wrong entry shows.
     for (auto& e : se->se_list)
       if (e->name == c.clip) e->vol = vol;
     null->ClearCalls();
-    (manager->*c.play)();
+    c.play(*manager);
     auto plays = Calls(Op::Play);
     ASSERT_EQ(plays.size(), 1u) << c.clip;
-    EXPECT_EQ(plays[0]->clip, c.clip);
-    EXPECT_FLOAT_EQ(plays[0]->volume, vol) << c.clip;
-    EXPECT_FALSE(plays[0]->loop);
+    EXPECT_EQ(plays[0].clip, c.clip);
+    EXPECT_FLOAT_EQ(plays[0].volume, vol) << c.clip;
+    EXPECT_FALSE(plays[0].loop);
     vol += 0.05f;
   }
 }
@@ -50,11 +50,11 @@ TEST_F(SoundFixture, TheFirstEntryOfANameWinsAndEffectsOverlap) {
   manager->PlayWaw();
   auto plays = Calls(Op::Play, "waw");
   ASSERT_EQ(plays.size(), 2u);
-  EXPECT_FLOAT_EQ(plays[0]->volume, 0.9f);
-  EXPECT_TRUE(null->IsPlaying(plays[0]->voice));  // the second did not cut the first off
-  EXPECT_TRUE(null->IsPlaying(plays[1]->voice));
+  EXPECT_FLOAT_EQ(plays[0].volume, 0.9f);
+  EXPECT_TRUE(null->IsPlaying(plays[0].voice));  // the second did not cut the first off
+  EXPECT_TRUE(null->IsPlaying(plays[1].voice));
   se->StopSE();
-  EXPECT_FALSE(null->IsPlaying(plays[0]->voice));
+  EXPECT_FALSE(null->IsPlaying(plays[0].voice));
 }
 
 TEST_F(SoundFixture, AnUnknownNameLogsOneLineAndPlaysNothing) {
@@ -145,9 +145,9 @@ TEST_F(SoundFixture, FootstepsPickEveryEntryAtItsVolume) {
   Random::InitState(7);
   std::map<std::string, int> count;
   for (int i = 0; i < 300; ++i) manager->PlayFootSE();
-  for (const AudioCall* c : Calls(Op::Play)) {
-    ++count[c->clip];
-    EXPECT_FLOAT_EQ(c->volume, c->clip == "foot_02" ? 0.6f : 0.3f);
+  for (const AudioCall& c : Calls(Op::Play)) {
+    ++count[c.clip];
+    EXPECT_FLOAT_EQ(c.volume, c.clip == "foot_02" ? 0.6f : 0.3f);
   }
   ASSERT_EQ(count.size(), 3u);
   for (auto& [clip, n] : count) EXPECT_GT(n, 60) << clip << " is picked far less than a third of the time";

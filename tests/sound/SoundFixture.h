@@ -59,17 +59,18 @@ class SoundFixture : public ::testing::Test {
     }
     return -1;
   }
-  std::vector<const AudioCall*> Calls(AudioCall::Op op, const std::string& clip = "") const {
-    std::vector<const AudioCall*> out;
+  // Copies: the backend's call log grows (and moves) with every later call.
+  std::vector<AudioCall> Calls(AudioCall::Op op, const std::string& clip = "") const {
+    std::vector<AudioCall> out;
     for (const AudioCall& c : null->calls())
-      if (c.op == op && (clip.empty() || c.clip == clip)) out.push_back(&c);
+      if (c.op == op && (clip.empty() || c.clip == clip)) out.push_back(c);
     return out;
   }
   size_t Plays(const std::string& clip = "") const { return Calls(AudioCall::Op::Play, clip).size(); }
   // The music's voice: the last one started with the track.
   int MusicVoice() const {
     auto plays = Calls(AudioCall::Op::Play, "bgm");
-    return plays.empty() ? 0 : plays.back()->voice;
+    return plays.empty() ? 0 : plays.back().voice;
   }
   float MusicVolume() const { return null->Volume(MusicVoice()); }
   // First start of the track through to full volume.

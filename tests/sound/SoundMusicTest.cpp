@@ -15,9 +15,9 @@ TEST_F(SoundFixture, TheFirstStartWaitsThenFadesInOverFiveSecondsToMaxVolume) {
   EXPECT_NEAR(delay * kDt, 0.5f, kDt + 1e-4f);
   auto plays = Calls(Op::Play, "bgm");
   ASSERT_EQ(plays.size(), 1u);
-  EXPECT_TRUE(plays[0]->loop);
-  EXPECT_FLOAT_EQ(plays[0]->volume, 0.0f) << "the track must not pop in loud";
-  EXPECT_NEAR(null->Position(plays[0]->voice), 0.0, 1e-6) << "the first start plays from the beginning";
+  EXPECT_TRUE(plays[0].loop);
+  EXPECT_FLOAT_EQ(plays[0].volume, 0.0f) << "the track must not pop in loud";
+  EXPECT_NEAR(null->Position(plays[0].voice), 0.0, 1e-6) << "the first start plays from the beginning";
 
   float last = 0.0f;
   int frames = 0;
