@@ -9,6 +9,8 @@
 namespace heist {
 
 class Camera;
+class Engine;
+class GameObject;
 class GameStageConfig;
 class NPCController;
 class PCController;
@@ -17,6 +19,11 @@ class Transform;
 class CharController : public ComponentOf<CharController> {
  public:
   static constexpr const char* kTypeName = "CharController";
+
+  // Fills `hub` with the player controller (its three move inputs first)
+  // and the guard controller as the children this hub finds, then the hub
+  // itself.
+  static CharController* BuildHub(Engine& engine, GameObject& hub);
 
   void Awake() override;
   void Setup(GameStageConfig* _game_stage_config) { game_stage_config = _game_stage_config; }

@@ -18,8 +18,6 @@
 #include "game/chara/NpcAI.h"
 #include "game/chara/PCController.h"
 #include "game/chara/RelativePosMoveInput.h"
-#include "game/chara/TargetCenterMoveInput.h"
-#include "game/chara/VJoyStickMoveInput.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopStage.h"
 #include "game/develop/DevelopViewParts.h"
@@ -79,18 +77,6 @@ class GimmickCheck : public ComponentOf<GimmickCheck, KUpdater> {
   std::unique_ptr<DevelopStage> stage_;
 };
 
-void BuildCharacters(Engine& engine, Scene& scene) {
-  GameObject* hub = engine.CreateGameObjectIn(scene, "CharController");
-  GameObject* pc = engine.CreateGameObject("PCController", &hub->transform());
-  pc->AddComponent<RelativePosMoveInput>();
-  pc->AddComponent<TargetCenterMoveInput>();
-  pc->AddComponent<VJoyStickMoveInput>();
-  // After the inputs, so that its wake-up finds and enables one.
-  pc->AddComponent<PCController>();
-  engine.CreateGameObject("NPCController", &hub->transform())->AddComponent<NPCController>();
-  hub->AddComponent<CharController>();
-}
-
 void BuildGimmickCheck(Engine& engine, Scene& scene) {
   AddDeveloperCore(engine, scene);
   engine.CreateGameObjectIn(scene, "App")->AddComponent<GameStageConfig>();
@@ -103,7 +89,7 @@ void BuildGimmickCheck(Engine& engine, Scene& scene) {
   cam->transform().LookAt({0.0f, 0.0f, 0.0f});
 
   AddStageBackdrop(engine, scene);
-  BuildCharacters(engine, scene);
+  CharController::BuildHub(engine, *engine.CreateGameObjectIn(scene, "CharController"));
   engine.CreateGameObjectIn(scene, "GimmickCheck")->AddComponent<GimmickCheck>();
 }
 

@@ -26,11 +26,9 @@
 #include "game/camera/TopViewCamera.h"
 #include "game/chara/BasicCharacter.h"
 #include "game/chara/CharController.h"
-#include "game/chara/NPCController.h"
 #include "game/chara/NpcAI.h"
 #include "game/chara/PCController.h"
 #include "game/chara/RelativePosMoveInput.h"
-#include "game/chara/TargetCenterMoveInput.h"
 #include "game/chara/VJoyStickMoveInput.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopStage.h"
@@ -180,18 +178,6 @@ void BuildUi(Engine& engine, Scene& scene, VJoyStickMoveInput& stick) {
   text->raycastTarget = false;
 }
 
-void BuildCharacters(Engine& engine, Scene& scene) {
-  GameObject* hub = engine.CreateGameObjectIn(scene, "CharController");
-  GameObject* pc = engine.CreateGameObject("PCController", &hub->transform());
-  pc->AddComponent<RelativePosMoveInput>();
-  pc->AddComponent<TargetCenterMoveInput>();
-  BuildUi(engine, scene, *pc->AddComponent<VJoyStickMoveInput>());
-  // After the inputs, so that its wake-up finds and enables one.
-  pc->AddComponent<PCController>();
-  engine.CreateGameObject("NPCController", &hub->transform())->AddComponent<NPCController>();
-  hub->AddComponent<CharController>();
-}
-
 void BuildPlayCheck(Engine& engine, Scene& scene) {
   AddDeveloperCore(engine, scene);
   engine.CreateGameObjectIn(scene, "App")->AddComponent<GameStageConfig>();
@@ -205,7 +191,8 @@ void BuildPlayCheck(Engine& engine, Scene& scene) {
 
   AddStageBackdrop(engine, scene);
 
-  BuildCharacters(engine, scene);
+  CharController* hub = CharController::BuildHub(engine, *engine.CreateGameObjectIn(scene, "CharController"));
+  BuildUi(engine, scene, *hub->gameObject()->GetComponentInChildren<VJoyStickMoveInput>(true));
   engine.CreateGameObjectIn(scene, "PlayCheck")->AddComponent<PlayCheck>();
 }
 }  // namespace

@@ -13,9 +13,6 @@
 #include "game/chara/NPCController.h"
 #include "game/chara/NpcAI.h"
 #include "game/chara/PCController.h"
-#include "game/chara/RelativePosMoveInput.h"
-#include "game/chara/TargetCenterMoveInput.h"
-#include "game/chara/VJoyStickMoveInput.h"
 #include "game/develop/DevelopStage.h"
 #include "game/develop/DevelopViewParts.h"
 #include "game/map/MapController.h"
@@ -40,14 +37,7 @@ class DevelopStageTest : public ::testing::Test {
     core->AddComponent<ResourceManager>();
     engine.CreateGameObject("App")->AddComponent<GameStageConfig>();
     MapController::BuildMapRoot(engine, &engine.CreateGameObject("World")->transform());
-    GameObject* hub = engine.CreateGameObject("CharController");
-    GameObject* pc = engine.CreateGameObject("PCController", &hub->transform());
-    pc->AddComponent<RelativePosMoveInput>();
-    pc->AddComponent<TargetCenterMoveInput>();
-    pc->AddComponent<VJoyStickMoveInput>();
-    pc->AddComponent<PCController>();
-    engine.CreateGameObject("NPCController", &hub->transform())->AddComponent<NPCController>();
-    hub->AddComponent<CharController>();
+    CharController::BuildHub(engine, *engine.CreateGameObject("CharController"));
     holder = engine.CreateGameObject("Layout");
     LoadStageResources(engine);
     engine.Frame(1.0f / 60.0f);  // the configuration and the characters start

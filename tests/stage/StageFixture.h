@@ -29,9 +29,6 @@
 #include "game/chara/NpcAI.h"
 #include "game/chara/NpcLogic.h"
 #include "game/chara/PCController.h"
-#include "game/chara/RelativePosMoveInput.h"
-#include "game/chara/TargetCenterMoveInput.h"
-#include "game/chara/VJoyStickMoveInput.h"
 #include "game/gimmick/Gimmick.h"
 #include "game/map/MapController.h"
 #include "game/map/MapGimmick.h"
@@ -114,14 +111,9 @@ class StageFixture : public ::testing::Test {
     info = engine.CreateGameObject("StageInfo")->AddComponent<StageInfo>();
     map = MapController::BuildMapRoot(engine)->GetComponent<MapController>();
     // The hub finds the two controllers among its children.
-    GameObject* hub = engine.CreateGameObject("CharController");
-    GameObject* pc_obj = engine.CreateGameObject("PCController", &hub->transform());
-    pc_obj->AddComponent<RelativePosMoveInput>();
-    pc_obj->AddComponent<TargetCenterMoveInput>();
-    pc_obj->AddComponent<VJoyStickMoveInput>();
-    pc = pc_obj->AddComponent<PCController>();
-    npc = engine.CreateGameObject("NPCController", &hub->transform())->AddComponent<NPCController>();
-    hub->AddComponent<CharController>();
+    GameObject& hub = *CharController::BuildHub(engine, *engine.CreateGameObject("CharController"))->gameObject();
+    pc = hub.GetComponentInChildren<PCController>();
+    npc = hub.GetComponentInChildren<NPCController>();
     Frame();  // every component starts; the stage installs its callbacks
     config->stage_id = "001";
     config->stage_load = false;
