@@ -4,6 +4,7 @@
 // the start is not caught; the guards are in the picture.
 #include "engine/image/PngTexture.h"
 
+#include "PlayCheckLog.h"
 #include "support/RunHeist.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace heist {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Catches;
+using test::FinalPosition;
 using test::Heist;
 using test::RunResult;
 
@@ -43,21 +45,6 @@ class GuardCatchTest : public ::testing::Test {
     return r.output;
   }
 
-  // The catch lines: "PlayCheck: caught by guard <id> at step <n>".
-  static int Catches(const std::string& out, int& id, int& step) {
-    static const std::regex line("PlayCheck: caught by guard (-?[0-9]+) at step ([0-9]+)");
-    int n = 0;
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++n) {
-      id = std::stoi((*it)[1]);
-      step = std::stoi((*it)[2]);
-    }
-    return n;
-  }
-  static std::string FinalPosition(const std::string& out) {
-    static const std::regex line("PlayCheck: player final position [^\n]*");
-    std::smatch m;
-    return std::regex_search(out, m, line) ? m.str() : "";
-  }
 
   fs::path dir, script;
 };

@@ -6,6 +6,7 @@
 // The same walk cut short below the corridor's inner wall is never caught:
 // from there the player is outside the cone or behind that wall wherever
 // the guard walks.
+#include "PlayCheckLog.h"
 #include "support/RunHeist.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 namespace heist {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Catches;
+using test::FinalPosition;
 using test::Heist;
 using test::RunResult;
 
@@ -51,21 +53,6 @@ class PatrolCatchTest : public ::testing::Test {
                         " --input " + script.string());
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
-  }
-  // The catch lines: "PlayCheck: caught by guard <id> at step <n>".
-  static int Catches(const std::string& out, int& id, int& step) {
-    static const std::regex line("PlayCheck: caught by guard (-?[0-9]+) at step ([0-9]+)");
-    int n = 0;
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++n) {
-      id = std::stoi((*it)[1]);
-      step = std::stoi((*it)[2]);
-    }
-    return n;
-  }
-  static std::string FinalPosition(const std::string& out) {
-    static const std::regex line("PlayCheck: player final position [^\n]*");
-    std::smatch m;
-    return std::regex_search(out, m, line) ? m.str() : "";
   }
 
   fs::path dir;
