@@ -26,6 +26,20 @@ void NpcLogic::RunChase(const glm::vec3& chase_pos, bool b_chase_wait, float wai
   character->next_pos.y = std::abs(std::sin(hop * glm::pi<float>())) * 2.0f;
 }
 
+bool NpcLogic::PatrolWalk(const glm::vec3& target) {
+  const glm::vec3 m = CalcMove(character->next_pos, target, kWalkSpeed);
+  const bool ended = glm::distance(m, character->next_pos) < 0.01f;
+  character->next_pos = m;
+  return ended;
+}
+
+bool NpcLogic::PatrolWait(int32_t& wait_cnt) {
+  wait_cnt += 1;
+  if (enemy_speed * static_cast<float>(wait_cnt) <= kWait) return false;
+  wait_cnt = 0;
+  return true;
+}
+
 void NpcLogic::RunRecover(const glm::vec3& recover_pos) {
   if (!character) return;
   character->next_pos = CalcMove(character->next_pos, recover_pos, kWalkSpeed);

@@ -5,6 +5,8 @@
 // or returning).
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace heist {
 
 class BasicCharacter;
@@ -21,6 +23,9 @@ class NpcLogic {
   static constexpr float kWalkSpeed = 0.13333334f;
   static constexpr float kRunSpeed = 0.18333334f;
   static constexpr float kCreepSpeed = 0.001f;
+  // Steps of waiting at a patrol place, scaled by enemy_speed, that must be
+  // exceeded before the walk goes on.
+  static constexpr float kWait = 30.0f;
 
   virtual ~NpcLogic() = default;
   virtual void Init() {}
@@ -34,6 +39,14 @@ class NpcLogic {
   // target when it is nearer than a step. Speeds above 0.01 are scaled by
   // enemy_speed; the surprise creep is not.
   static glm::vec3 CalcMove(const glm::vec3& start_pos, const glm::vec3& target_pos, float speed);
+
+  // The walking guards' two sub-steps. PatrolWalk moves next_pos a walking
+  // step towards `target` and is true when that step moved less than 0.01
+  // (the walk has ended; a guard held short of its target by a wall never
+  // ends it). PatrolWait counts one step and is true once the wait is over,
+  // resetting the count.
+  bool PatrolWalk(const glm::vec3& target);
+  static bool PatrolWait(int32_t& wait_cnt);
 
   BasicCharacter* character = nullptr;
   Transform* target_transform = nullptr;  // the guard's layout node

@@ -10,8 +10,6 @@ namespace heist {
 class NpcLogic002 : public NpcLogic {
  public:
   enum class SUB_STATE : int32_t { WAIT = 0, MOVE = 1 };
-  // Steps of waiting, scaled by enemy_speed, that must be exceeded.
-  static constexpr float kWait = 30.0f;
 
   void RunNornal() override;
 

@@ -11,7 +11,6 @@ namespace heist {
 class NpcLogic003 : public NpcLogic {
  public:
   enum class SUB_STATE : int32_t { WAIT = 0, MOVE = 1 };
-  static constexpr float kWait = 30.0f;
 
   void RunNornal() override;
 

@@ -89,8 +89,12 @@ TEST_F(NpcAITest, SurpriseCreepHopAndRunAtEitherSpeed) {
         EXPECT_NEAR(moved, 0.18333334f * speed, 1e-5f) << "step " << k << " speed " << speed;
       float hop = k >= 31 && k <= 39 ? std::abs(std::sin((k - 30) * 0.1f * glm::pi<float>())) * 2.0f : 0.0f;
       EXPECT_NEAR(p.y, hop, 1e-3f) << "step " << k;
-      if (k == 31 || k == 39) EXPECT_NEAR(p.y, 0.618f, 1e-3f) << "step " << k;
-      if (k == 35) EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+      if (k == 31 || k == 39) {
+        EXPECT_NEAR(p.y, 0.618f, 1e-3f) << "step " << k;
+      }
+      if (k == 35) {
+        EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+      }
       EXPECT_EQ(ai->mode, NpcAI::MODE::CHASE) << "step " << k;
     }
     npc->ClearData();
