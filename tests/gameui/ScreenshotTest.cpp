@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                          ::testing::Values(Shot{"start"}, Shot{"hud"}, Shot{"clear"}, Shot{"failed"}, Shot{"home"},
                                            Shot{"exit"}, Shot{"error"}, Shot{"tutorial1"}, Shot{"tutorial2"},
                                            Shot{"reset"}, Shot{"dead"}, Shot{"clear", 1080, 2520}),
-                         [](const auto& info) {
-                           return std::string(info.param.screen) + (info.param.h == 2520 ? "_921" : "");
+                         [](const auto& shot) {
+                           return std::string(shot.param.screen) + (shot.param.h == 2520 ? "_921" : "");
                          });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/app/ResourceManager.h"
 #include "game/app/SettingData.h"
 #include "game/app/StageInfo.h"
+#include "game/app/StartUpResources.h"
 #include "game/chara/BasicCharacter.h"
 #include "game/chara/CharController.h"
 #include "game/chara/MoveInput.h"
@@ -43,9 +44,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace heist {
@@ -136,24 +140,15 @@ class StageFixture : public ::testing::Test {
     Gimmick::share_data.reset();
   }
 
+  // The maze, the characters and their marks from the start-up list, loaded
+  // at once; the traps are small templates of the tests' own (PutTemplate).
   void LoadPackaged() {
-    const char* const assets[][3] = {{"mapdata/0001", "0001", "mapdata"},
-                                     {"mapparts/ground_01", "g0001", "mapparts_0001"},
-                                     {"mapparts/wall_00", "w0000", "mapparts_0001"},
-                                     {"mapparts/wall_01", "w0001", "mapparts_0001"},
-                                     {"mapparts/wall_02", "w0002", "mapparts_0001"},
-                                     {"mapparts/wall_03", "w0003", "mapparts_0001"},
-                                     {"mapparts/wall_04", "w0004", "mapparts_0001"},
-                                     {"char/char_00", "c0001", "char"},
-                                     {"char/npc_0001", "0001", "npc"},
-                                     {"char/eff_search2", "search2", "eff"},
-                                     {"char/CircleShadow", "shadow", "eff"},
-                                     {"char/exmark", "exmark", "eff"}};
-    for (const auto& a : assets) {
-      RESOURCE* r = manager->AddEntry(a[1], a[2]);
-      r->asset = AssetLoader::Of(engine).LoadNow(a[0]);
-      r->state = RESOURCE::STATE::SUCCESS;
-      EXPECT_TRUE(r->asset) << a[0];
+    const std::initializer_list<std::string_view> groups = {"mapdata", "mapparts_0001", "char", "npc", "eff"};
+    StartUpResources::LoadNow(engine, *manager, groups);
+    for (const StartUpResources::Entry& e : StartUpResources::List()) {
+      if (std::find(groups.begin(), groups.end(), std::string_view(e.group)) == groups.end()) continue;
+      RESOURCE* r = manager->GetResource(e.access_key, e.group);
+      EXPECT_TRUE(r && r->asset) << e.path;
     }
   }
 

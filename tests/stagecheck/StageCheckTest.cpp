@@ -19,18 +19,7 @@ namespace fs = std::filesystem;
 std::string CheckerBinary() { return (fs::path(HEIST_BINARY).parent_path() / "heist_stagecheck").string(); }
 std::string Fixtures() { return (fs::path(__FILE__).parent_path() / "fixtures").string(); }
 
-test::RunResult Check(const std::string& args) {
-  std::string cmd = CheckerBinary() + " " + args + " 2>&1";
-  test::RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+test::RunResult Check(const std::string& args) { return test::RunProgram(CheckerBinary() + " " + args); }
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;

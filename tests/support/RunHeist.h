@@ -14,11 +14,10 @@ struct RunResult {
   std::string output;
 };
 
-inline RunResult Heist(const std::string& args) {
-  std::string cmd = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} " +
-                    std::string(HEIST_BINARY) + " " + args + " 2>&1";
+// Runs `command` through the shell and captures what it prints.
+inline RunResult RunProgram(const std::string& command) {
   RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
   size_t n;
@@ -26,6 +25,11 @@ inline RunResult Heist(const std::string& args) {
   int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+inline RunResult Heist(const std::string& args) {
+  return RunProgram("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} " +
+                    std::string(HEIST_BINARY) + " " + args);
 }
 
 }  // namespace heist::test
