@@ -44,6 +44,7 @@ namespace {
 class UICheckApp : public ComponentOf<UICheckApp>, public ScreenAppLink {
  public:
   static constexpr const char* kTypeName = "UICheckApp";
+  void StartGame(bool b_home) override { Log::Info("UICheck: StartGame({})", b_home); }
   void NextStage() override { Log::Info("UICheck: NextStage"); }
   void RestartStage() override { Log::Info("UICheck: RestartStage"); }
   void AddGameoverCount() override { Log::Info("UICheck: AddGameoverCount"); }

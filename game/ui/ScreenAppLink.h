@@ -1,8 +1,9 @@
 #pragma once
-// What the screens ask of the application flow: the next stage, the same
-// stage again, and one more failure counted before a retry. The application
-// state machine on the scene object "App" answers it (a component there
-// that also derives from this class); screens find it with Find().
+// What the screens and start-up ask of the application flow: a stage start,
+// the next stage, the same stage again, and one more failure counted before a
+// retry. The application state machine on the scene object "App" answers it
+// (a component there that also derives from this class); callers find it
+// with Find().
 #include <string_view>
 
 namespace heist {
@@ -13,6 +14,9 @@ class ScreenAppLink {
  public:
   virtual ~ScreenAppLink() = default;
 
+  // Starts the current stage from its set-up (start-up, the developer top
+  // and the progress reset call it); `b_home` asks for the home screen.
+  virtual void StartGame(bool b_home) = 0;
   virtual void NextStage() = 0;
   virtual void RestartStage() = 0;
   // The retry button counts a failure, so that repeated retries reach the

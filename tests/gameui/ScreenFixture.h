@@ -26,6 +26,7 @@ class FakeApp : public ComponentOf<FakeApp>, public ScreenAppLink {
  public:
   static constexpr const char* kTypeName = "FakeApp";
   std::vector<std::string> calls;
+  void StartGame(bool b_home) override { calls.push_back(b_home ? "StartGame(home)" : "StartGame"); }
   void NextStage() override { calls.push_back("NextStage"); }
   void RestartStage() override { calls.push_back("RestartStage"); }
   void AddGameoverCount() override { calls.push_back("AddGameoverCount"); }
