@@ -52,6 +52,10 @@ void AppMain::Start() {
   FillActions();
   b_first_play = true;
   if (frontScreen) frontScreen->SetViewStage(false);
+  // Whether home shows is decided at each stage start; until the first one
+  // its "tap to play" would answer nothing.
+  if (home_top) home_top->gameObject()->SetActive(false);
+  SetActive(layer_home, false);
   GameAnalyticsHelper::Init(engine());
 }
 
@@ -115,6 +119,11 @@ void AppMain::FillActions() {
   actions[STATE::RUN] = [this] { UpdateRun(); };
   actions[STATE::END] = [this] { UpdateEnd(); };
   actions[STATE::MAX] = [] {};
+}
+
+// The stick must not convert through a camera of an unloaded scene.
+void AppMain::OnDestroy() {
+  if (cnv_camera_ && RelativePosMoveInput::cnv_camera == cnv_camera_) RelativePosMoveInput::cnv_camera = nullptr;
 }
 
 void AppMain::UpdateOne() {
@@ -239,7 +248,8 @@ void AppMain::UpdateInitWait() {
   if (auto* bird = bird_camera ? bird_camera->GetComponent<BirdViewCamera>() : nullptr)
     bird->SetTarget(pc_controller && pc_controller->character.model ? &pc_controller->character.model->transform()
                                                                     : nullptr);
-  RelativePosMoveInput::cnv_camera = topview_camera ? topview_camera->GetComponent<Camera>() : nullptr;
+  cnv_camera_ = topview_camera ? topview_camera->GetComponent<Camera>() : nullptr;
+  RelativePosMoveInput::cnv_camera = cnv_camera_;
   if (frontScreen) frontScreen->SetViewStage(true);
   state = STATE::START;
   if (auto* top = topview_camera ? topview_camera->GetComponent<TopViewCamera>() : nullptr) top->StartZoom(20, 40, 100);

@@ -17,6 +17,7 @@
 namespace heist {
 
 class AppAdManagerV2;
+class Camera;
 class EventBase;
 class FrontScreen;
 class FrontUI;
@@ -45,6 +46,7 @@ class AppMain : public ComponentOf<AppMain, KUpdater>, public ScreenAppLink {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   void StartGame(bool b_home) override;
   void NextStage() override;
@@ -100,6 +102,8 @@ class AppMain : public ComponentOf<AppMain, KUpdater>, public ScreenAppLink {
 
   GameStage* game_stage_ = nullptr;
   GameStageConfig* config_ = nullptr;
+  // The camera this flow gave the touch stick; compared, never read.
+  Camera* cnv_camera_ = nullptr;
 };
 
 }  // namespace heist
