@@ -74,21 +74,17 @@ GameObject* AppMain::Child(std::initializer_list<const char*> path) const {
 // The scene layout under the application root; a missing piece is named
 // once, and the flow runs without it.
 void AppMain::Bind() {
-  auto component = [this]<typename T>(std::initializer_list<const char*> path, T*) -> T* {
-    GameObject* obj = Child(path);
-    return obj ? obj->GetComponent<T>() : nullptr;
-  };
-  pc_controller = component({"LayerMap", "CharController", "PCController"}, static_cast<PCController*>(nullptr));
-  npc_controller = component({"LayerMap", "CharController", "NPCController"}, static_cast<NPCController*>(nullptr));
+  pc_controller = ComponentAt<PCController>({"LayerMap", "CharController", "PCController"});
+  npc_controller = ComponentAt<NPCController>({"LayerMap", "CharController", "NPCController"});
   main_camera = Child({"LayerMap", "Env", "Main Camera"});
   topview_camera = Child({"LayerMap", "Env", "TopViewCamera"});
   title_camera = Child({"LayerMap", "Env", "TitleScene", "TitleCamera"});
   bird_camera = Child({"LayerMap", "Env", "BirdViewCamera"});
   layer_home = Child({"LayerHome"});
-  home_top = component({"LayerHome", "Canvas", "SimpeSafeArea", "HomeTop"}, static_cast<HomeTop*>(nullptr));
-  frontScreen = component({"LayerMap", "FrontScreen"}, static_cast<FrontScreen*>(nullptr));
-  frontUI = component({"LayerMap", "FrontUI"}, static_cast<FrontUI*>(nullptr));
-  popup = component({"LayerMap", "Popup"}, static_cast<Popup*>(nullptr));
+  home_top = ComponentAt<HomeTop>({"LayerHome", "Canvas", "SimpeSafeArea", "HomeTop"});
+  frontScreen = ComponentAt<FrontScreen>({"LayerMap", "FrontScreen"});
+  frontUI = ComponentAt<FrontUI>({"LayerMap", "FrontUI"});
+  popup = ComponentAt<Popup>({"LayerMap", "Popup"});
   appAdManager = GetComponent<AppAdManagerV2>();
   settingData = GetComponent<SettingData>();
   game_stage_ = GetComponent<GameStage>();

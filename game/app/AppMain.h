@@ -5,11 +5,13 @@
 // root "App" beside the stage controller, its configuration, the remote
 // settings, the sound and the ad manager, and steps the player and guard
 // controllers before its own state each game step.
+#include "engine/core/GameObject.h"
 #include "game/app/KUpdater.h"
 #include "game/ui/ScreenAppLink.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -98,7 +100,13 @@ class AppMain : public ComponentOf<AppMain, KUpdater>, public ScreenAppLink {
   void CreateStartEvent(int index);
   void EndStartEvent(int index);
   void UpdatePerfText();
+  // The object at `path` of child names below this one, or none.
   GameObject* Child(std::initializer_list<const char*> path) const;
+  template <typename T>
+  T* ComponentAt(std::initializer_list<const char*> path) const {
+    GameObject* obj = Child(path);
+    return obj ? obj->GetComponent<T>() : nullptr;
+  }
 
   GameStage* game_stage_ = nullptr;
   GameStageConfig* config_ = nullptr;
