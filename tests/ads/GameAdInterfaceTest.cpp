@@ -184,15 +184,23 @@ TEST_F(GameAdInterfaceTest, TheDeveloperOverlayWritesEachTextOnlyWhenItChanges) 
   GameObject* area = engine.CreateGameObject("Area", &root->transform());
   Text* tb = engine.CreateGameObject("TextBanner", &area->transform())->AddComponent<Text>();
   GameObject* open = engine.CreateGameObject("OpenButton", &root->transform());
-  open->AddComponent<Button>();
+  Button* open_button = open->AddComponent<Button>();
+  Button* close_button = engine.CreateGameObject("CloseButton", &root->transform())->AddComponent<Button>();
   GameObject* detail = engine.CreateGameObject("Detail", &root->transform());
+  detail->SetActive(false);
   overlay->detailArea = detail;
   overlay->Init();
   EXPECT_FALSE(root->activeSelf());
-  overlay->OnOpenButton();
+  // Its buttons go through the screens' dispatcher: locked screens ignore them.
+  SimpleUIBase::SetLock(true);
+  open_button->OnClick();
+  EXPECT_FALSE(detail->activeSelf());
+  SimpleUIBase::SetLock(false);
+  open_button->OnClick();
   EXPECT_TRUE(detail->activeSelf());
   EXPECT_FALSE(open->activeSelf());
-  overlay->OnCloseButton();
+  SimpleUIBase::btn_lock = 0;  // past the press cooldown
+  close_button->OnClick();
   EXPECT_FALSE(detail->activeSelf());
   EXPECT_TRUE(open->activeSelf());
 
