@@ -1,6 +1,6 @@
 // Sessions of the game through the binary, with the ad network simulated by
-// `--ads`: cleared stages with their interstitials closed by the advert's
-// button, a failed stage skipped by a rewarded ad watched to its end, and
+// `--ads`: three cleared stages with their interstitials closed by the
+// advert's button, a failed stage skipped by a rewarded ad watched to its end, and
 // an interstitial that never comes (no fill, no answer) ending in the error
 // scene, whose button ends the process. The input scripts are built here
 // from frame offsets measured on the main scene: every run is headless and
@@ -37,14 +37,16 @@ constexpr Point kTryAgain{540, 331};    // try again, on both result screens
 constexpr Point kEndApp{540, 381};      // the error scene's end button
 
 // Frames from one screen to the next, as the main scene runs them.
-constexpr int kFirstStartTap = 720;        // the title's lead-in has ended
-constexpr int kStageTapAfterResult = 400;  // "tap to start" after next or try again
-constexpr int kTutorialAfterStart = 290;   // stages 001 and 002 open a tutorial
-constexpr int kAdUpAfterClear = 154;       // the clear screen asks for its interstitial
-constexpr int kCloseAfterClear = 246;      // the close button is up (a 1 s advert)
-constexpr int kResultAfterClear = 334;     // the clear screen's buttons are back
-constexpr int kPlayAfterStart = 14;        // X003 has no tutorial
-constexpr int kResultAfterFail = 100;      // the failure screen's buttons are up
+constexpr int kFirstStartTap = 720;               // the title's lead-in has ended
+constexpr int kStageTapAfterResult = 400;         // "tap to start" after next or try again
+constexpr int kTutorialAfterStart = 290;          // stages 001 and 002 open a tutorial
+constexpr int kAdUpAfterClear = 154;              // the clear screen asks for its interstitial
+constexpr int kCloseAfterClear = 246;             // the close button is up (a 1 s advert)
+constexpr int kResultAfterClear = 334;            // the clear screen's buttons are back
+constexpr int kPlayAfterStart = 14;               // X003 has no tutorial
+constexpr int kResultAfterFail = 100;             // the failure screen's buttons are up
+constexpr int kCloseAfterRewardedUp = 92;         // the close button is up (a 1 s advert)
+constexpr int kStageTapAfterRewardedClose = 483;  // the skip's result, then "tap to start"
 
 // A held arrow key: at `at` frames after the play starts, for `steps`.
 struct Walk {
@@ -65,6 +67,12 @@ constexpr int kClear002 = 169;
 // X003: straight at the guard that faces the start.
 const std::vector<Walk> kWalkIntoGuard = {{0, "up", 40}};
 constexpr int kFailX003 = 50;
+// X004: the key on the right, the pit's button on the left while the guard
+// walks over the pit, through the opened door to the first treasure, and
+// along the middle to the second.
+const std::vector<Walk> kWalkX004 = {{0, "right", 27}, {27, "up", 33},    {62, "down", 7},    {69, "left", 55},
+                                     {130, "up", 55},  {190, "down", 16}, {206, "right", 42}, {248, "up", 16}};
+constexpr int kClearX004 = 287;
 
 class Script {
  public:
@@ -129,35 +137,40 @@ int PlaySecondStage(Script& sc, int start) {
   return play + kClear002;
 }
 
-// Title, 001 cleared; 002 cleared twice (next, then try again); each
-// interstitial closed by its button. X003 failed three times, so that the
-// third failure offers the skip; the rewarded ad is watched to its end and
-// closed.
+// Title, 001 and 002 cleared, each interstitial closed by its button;
+// X003 failed three times, so that the third failure offers the skip, and
+// the rewarded ad watched to its end and closed; X004 cleared, its
+// interstitial closed, and on to the next stage.
 Session FullSession() {
   Session s;
   Script& sc = s.script;
   s.first_clear = PlayFirstStage(sc);
   int clear = PlaySecondStage(sc, LeaveClearScreen(sc, s.first_clear, kNextOrSkip));
-  clear = PlaySecondStage(sc, LeaveClearScreen(sc, clear, kTryAgain));
   int start = LeaveClearScreen(sc, clear, kNextOrSkip);
+  int buttons = 0;
   for (int i = 0; i < 3; ++i) {
+    if (i > 0) {
+      sc.Tap(buttons, kTryAgain);
+      start = buttons + kStageTapAfterResult;
+      sc.Tap(start, kMiddle);
+    }
     sc.Play(start + kPlayAfterStart, kWalkIntoGuard);
-    int buttons = start + kPlayAfterStart + kFailX003 + kResultAfterFail;
-    if (i == 2) break;
-    sc.Tap(buttons, kTryAgain);
-    start = buttons + kStageTapAfterResult;
-    sc.Tap(start, kMiddle);
+    buttons = start + kPlayAfterStart + kFailX003 + kResultAfterFail;
   }
-  int skip = start + kPlayAfterStart + kFailX003 + kResultAfterFail;
-  sc.Tap(skip, kNextOrSkip);
-  s.rewarded_up = skip + 2;
-  sc.Tap(s.rewarded_up + 92, kAdClose);  // a 1 s advert and its close button
-  s.end = s.rewarded_up + 400;
+  sc.Tap(buttons, kNextOrSkip);
+  s.rewarded_up = buttons + 2;
+  int close = s.rewarded_up + kCloseAfterRewardedUp;
+  sc.Tap(close, kAdClose);
+  start = close + kStageTapAfterRewardedClose;
+  sc.Tap(start, kMiddle);
+  sc.Play(start + kPlayAfterStart, kWalkX004);
+  clear = start + kPlayAfterStart + kClearX004;
+  sc.Tap(clear + kCloseAfterClear, kAdClose);
+  sc.Tap(clear + kResultAfterClear, kNextOrSkip);
+  s.end = clear + kResultAfterClear + 60;
   return s;
 }
 
-// Title and 001 cleared; the clear screen's interstitial is asked for at
-// `first_clear + kAdUpAfterClear`.
 Session FirstClear() {
   Session s;
   s.first_clear = PlayFirstStage(s.script);
@@ -220,8 +233,8 @@ TEST_F(AdSessionTest, AtFullFillEachClearShowsAnInterstitialAndARewardedAdSkipsA
   Session s = FullSession();
   RunResult r = Run(s.script, s.end, Sim("full", kFullFill));
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(Count(r.output, "GameStage: stage 001 cleared"), 1) << r.output;
-  EXPECT_EQ(Count(r.output, "GameStage: stage 002 cleared"), 2) << r.output;
+  for (const char* id : {"001", "002", "X004"})
+    EXPECT_EQ(Count(r.output, std::string("GameStage: stage ") + id + " cleared"), 1) << id << r.output;
   EXPECT_EQ(Count(r.output, "ads: Interstitial advert up"), 3) << r.output;
   EXPECT_EQ(Count(r.output, "ads: Interstitial advert closed by its button"), 3) << r.output;
   EXPECT_EQ(FrameOf(r.output, "ads: Interstitial advert up"), s.first_clear + kAdUpAfterClear) << r.output;
@@ -230,11 +243,13 @@ TEST_F(AdSessionTest, AtFullFillEachClearShowsAnInterstitialAndARewardedAdSkipsA
   EXPECT_EQ(Count(r.output, "ads: Rewarded advert ran to its end"), 1) << r.output;
   EXPECT_EQ(Count(r.output, "ads: Rewarded advert closed by its button"), 1) << r.output;
   EXPECT_EQ(Count(r.output, "ErrorScene"), 0) << r.output;
-  // The skip moved past X003 (index 2) and X004 started.
-  EXPECT_EQ(DataFile("stageindex"), "2");
-  EXPECT_NE(DataFile("analytics.jsonl").find(R"("progression02":"X004","progression03":"NEW","status":"Start")"),
-            std::string::npos)
-      << DataFile("analytics.jsonl");
+  // Moved past X004 (index 3): the skip counted X003 as passed.
+  EXPECT_EQ(DataFile("stageindex"), "3");
+  std::string analytics = DataFile("analytics.jsonl");
+  for (const char* id : {"X004", "X006"})
+    EXPECT_NE(analytics.find(std::string(R"("progression02":")") + id + R"(","progression03":"NEW","status":"Start")"),
+              std::string::npos)
+        << id << analytics;
 }
 
 // The adverts and the banner strip as the player sees them in the session.
