@@ -297,14 +297,15 @@ TEST_F(AdSessionTest, AnInterstitialThatNeverComesEndsInTheErrorSceneAndItsButto
   };
   const Case cases[] = {
       {"never filled", R"({"interstitial": {"fill_rate": 0.0, "load_latency": 0.1}})", 3 * 6 + 10},
-      {"never answered", R"({"request_timeout": 5, "interstitial": {"answers": false}})", 3 * 300 + 10},
+      // The SDK's own 30 s request time-out, three tries.
+      {"never answered", R"({"interstitial": {"answers": false}})", 3 * 1800 + 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Session s = FirstClear();
     int request = s.first_clear + kAdUpAfterClear;
     s.script.Tap(request + c.within + 30, kEndApp);
-    const int limit = request + 3000;
+    const int limit = request + c.within + 1000;
     RunResult r = Run(s.script, limit, Sim("never", c.sim));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Count(r.output, "GameStage: stage 001 cleared"), 1) << r.output;
