@@ -37,7 +37,9 @@ constexpr Point kTryAgain{540, 331};    // try again, on both result screens
 constexpr Point kEndApp{540, 381};      // the error scene's end button
 
 // Frames from one screen to the next, as the main scene runs them.
-constexpr int kFirstStartTap = 720;               // the title's lead-in has ended
+// The title takes taps from about frame 480 on, once the start-up's downloads
+// and loads are done; frame 1000 leaves room for a slow machine.
+constexpr int kFirstStartTap = 1000;
 constexpr int kStageTapAfterResult = 400;         // "tap to start" after next or try again
 constexpr int kTutorialAfterStart = 290;          // stages 001 and 002 open a tutorial
 constexpr int kAdUpAfterClear = 154;              // the clear screen asks for its interstitial
