@@ -143,5 +143,53 @@ TEST_F(AppMainTest, ThePerformanceTextAveragesAtMostSixtyFrames) {
   EXPECT_FALSE(PerfChecker::AnyEnabled());
 }
 
+// The next stage stores the finished index and forgets the failures; a
+// retry keeps them, since they decide when skipping is offered.
+TEST_F(AppMainTest, NextStageAndRestartStageStartFromTheirOwnStage) {
+  Launch();
+  StartStage(3);
+  stage->gameover_count = 2;
+  config->is_pause = true;
+  app->RestartStage();
+  EXPECT_EQ(app->state, STATE::INIT);
+  EXPECT_EQ(config->stage_index, 3);
+  EXPECT_EQ(stage->gameover_count, 2);
+  EXPECT_FALSE(config->is_pause);
+  app->AddGameoverCount();
+  EXPECT_EQ(stage->gameover_count, 3);
+
+  ASSERT_TRUE(RunToState(STATE::START));
+  config->is_pause = true;
+  app->NextStage();
+  EXPECT_EQ(app->state, STATE::INIT);
+  EXPECT_EQ(config->stage_index, 4);
+  EXPECT_EQ(config->stage_id, GameStageConfig::ConvIndex2Id(4));
+  EXPECT_EQ(Saved(GameStageConfig::kStageIndexFile), "3");
+  EXPECT_EQ(stage->gameover_count, 0);
+  EXPECT_FALSE(config->is_pause);
+}
+
+// The developer switch swaps the top view and the bird view, and does
+// nothing while neither is on.
+TEST_F(AppMainTest, TheCameraSwitchTogglesTopAndBirdView) {
+  Launch();
+  StartStage(2);
+  GameObject* top = app->topview_camera;
+  GameObject* bird = app->bird_camera;
+  ASSERT_TRUE(top && bird);
+  ASSERT_TRUE(top->activeSelf());
+  ASSERT_FALSE(bird->activeSelf());
+  app->DebugSwitchCamera();
+  EXPECT_FALSE(top->activeSelf());
+  EXPECT_TRUE(bird->activeSelf());
+  app->DebugSwitchCamera();
+  EXPECT_TRUE(top->activeSelf());
+  EXPECT_FALSE(bird->activeSelf());
+  top->SetActive(false);
+  app->DebugSwitchCamera();
+  EXPECT_FALSE(top->activeSelf());
+  EXPECT_FALSE(bird->activeSelf());
+}
+
 }  // namespace
 }  // namespace heist
