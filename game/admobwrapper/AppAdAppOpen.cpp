@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/admobwrapper/Utils.h"
 #include "sdk/ads/MobileAds.h"
 
 namespace heist {
@@ -52,7 +53,7 @@ bool AppAdAppOpen::Load(const std::string& unit, AdRequestBuilderFunc builder, A
 bool AppAdAppOpen::ReLoad() {
   eAppOpenState s = state_;
   if (s == eAppOpenState::None || s == eAppOpenState::Inited || s == eAppOpenState::Loading ||
-      s == eAppOpenState::Dispose || adUnitId.empty())
+      s == eAppOpenState::Dispose || Utils::IsBlank(adUnitId))
     return false;
   loadCount = 0;
   LoadStep();

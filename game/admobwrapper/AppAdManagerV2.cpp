@@ -10,18 +10,13 @@
 #include "game/admobwrapper/AppAdRewardV2.h"
 #include "game/admobwrapper/LineAdStarter.h"
 #include "game/admobwrapper/PangleAdStarter.h"
+#include "game/admobwrapper/Utils.h"
 #include "sdk/ads/MobileAds.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 
 namespace heist {
 namespace {
-
-bool Blank(const std::optional<std::string>& s) {
-  return !s || std::all_of(s->begin(), s->end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
 
 // Takes the pending record out of its slot, so it hears one result only.
 template <typename R>
@@ -140,13 +135,14 @@ void AppAdManagerV2::PhaseA() {
 void AppAdManagerV2::RunStarters() {
   const AppAdSettings::AdSetting* set = settings.CurrentSetting();
   if (!set) return;
-  if (!Blank(set->LineAppId())) {
+  if (!Utils::IsBlank(set->LineAppId())) {
     if (LineAdStarter::Start(set->LineAppId(), settings.IsReleaseMode(), gameObject()))
       Log::Info("Line広告の初期化に成功");
     else
       Log::Error("Line広告の初期化に失敗");
   }
-  if (!Blank(set->PangleAppId()) && !PangleAdStarter::Start(set->PangleAppId())) Log::Error("Pangle広告の初期化に失敗");
+  if (!Utils::IsBlank(set->PangleAppId()) && !PangleAdStarter::Start(set->PangleAppId()))
+    Log::Error("Pangle広告の初期化に失敗");
 }
 
 void AppAdManagerV2::PhaseB() {

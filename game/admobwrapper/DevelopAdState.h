@@ -2,10 +2,10 @@
 // A developer overlay with the states of the interstitial, rewarded and
 // banner wrappers ("TextInterstitial", "TextRewarded", "TextBanner"), and
 // buttons "OpenButton" and "CloseButton" for its detail area. A text is
-// written only when its value changes. It stands on its own until the
-// screen base class exists; Init and Step are that base's hooks.
-#include "engine/core/Component.h"
+// written only when its value changes. As every screen, its buttons go
+// through the screen base's dispatcher, so they keep its lock and cooldown.
 #include "game/admobwrapper/AdStates.h"
+#include "game/ui/SimpleUIBase.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class AppAdManagerV2;
 class GameObject;
 class Text;
 
-class DevelopAdState : public ComponentOf<DevelopAdState> {
+class DevelopAdState : public ComponentOf<DevelopAdState, SimpleUIBase> {
  public:
   static constexpr const char* kTypeName = "DevelopAdState";
   static const FieldList& Fields();
@@ -29,22 +29,13 @@ class DevelopAdState : public ComponentOf<DevelopAdState> {
   static const char* InterstitialText(eInterstitialState s);
   static const char* RewardText(eRewardState s);
 
-  void Init();
-  void Step();
+  void Init() override;
+  void Step() override;
   void OnOpenButton();
   void OnCloseButton();
 
-  void Start() override { Init(); }
-  void Update() override { Step(); }
-
  private:
-  static void Write(Text* t, std::string& last, const std::string& value);
-  Text* FindText(const char* name) const;
-  GameObject* FindObject(const char* name) const;
-  Text* text_interstitial_ = nullptr;
-  Text* text_rewarded_ = nullptr;
-  Text* text_banner_ = nullptr;
-  GameObject* open_button_ = nullptr;
+  void Write(const char* name, std::string& last, const std::string& value);
   // The values last written, so a text is set only when its value changes.
   std::string last_interstitial_, last_rewarded_, last_banner_;
 };

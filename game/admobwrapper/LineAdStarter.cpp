@@ -1,13 +1,11 @@
 #include "game/admobwrapper/LineAdStarter.h"
 
-#include <algorithm>
-#include <cctype>
+#include "game/admobwrapper/Utils.h"
 
 namespace heist {
 
 bool LineAdStarter::Start(const std::optional<std::string>& lineAppId, bool, GameObject*) {
-  if (!lineAppId) return true;
-  return std::all_of(lineAppId->begin(), lineAppId->end(), [](unsigned char c) { return std::isspace(c) != 0; });
+  return Utils::IsBlank(lineAppId);
 }
 
 }  // namespace heist

@@ -1,19 +1,11 @@
 #include "game/admobwrapper/PangleAdStarter.h"
 
 #include "engine/core/Log.h"
+#include "game/admobwrapper/Utils.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 
 namespace heist {
-namespace {
-
-bool Blank(const std::optional<std::string>& s) {
-  return !s || std::all_of(s->begin(), s->end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-}  // namespace
 
 const RuntimeTypeRegistry::Type* PangleAdStarter::GetPangleType() { return RuntimeTypeRegistry::Find(kPangleType); }
 const RuntimeTypeRegistry::Type* PangleAdStarter::GetPangleConfigType() {
@@ -27,7 +19,7 @@ bool PangleAdStarter::IsPangleIncluded() { return GetPangleType() && GetPangleCo
 
 bool PangleAdStarter::Start(const std::optional<std::string>& pangleAppId) {
   bool included = IsPangleIncluded();
-  if (Blank(pangleAppId)) {
+  if (Utils::IsBlank(pangleAppId)) {
     if (!included) Log::Error("Pangleが導入されていません。");
     return true;
   }

@@ -3,18 +3,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/admobwrapper/AppAdManagerV2.h"
+#include "game/ui/SystemUI.h"
 
 namespace heist {
 
 void UIAdIF::SetLock(bool b) {
-  if (set_lock) {
+  if (set_lock)
     set_lock(b);
-    return;
-  }
-  if (b)
-    ++lock_cnt_;
-  else if (lock_cnt_ > 0)
-    --lock_cnt_;
+  else
+    SystemUI::SetLlock(b);
 }
 
 Engine* UIAdIF::EngineForScene() { return appAdManager ? &appAdManager->engine() : engine; }
@@ -77,7 +74,6 @@ void UIAdIF::Reset() {
   current_ad_type = AD_TYPE::Interstitial;
   engine = nullptr;
   set_lock = nullptr;
-  lock_cnt_ = 0;
 }
 
 }  // namespace heist

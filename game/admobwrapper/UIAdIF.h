@@ -29,23 +29,22 @@ class UIAdIF {
   // The engine whose scene the error scene replaces; the start-up sets it
   // with the manager (a manager's own engine wins).
   static inline Engine* engine = nullptr;
-  // The screens' input lock (a counter that never goes below 0). The
-  // system screen installs its own; until then this class keeps one.
+  // Stands in for the system screen's lock when set; empty, the lock is
+  // SystemUI::SetLlock's counter.
   static inline std::function<void(bool)> set_lock;
-  static int LockCount() { return lock_cnt_; }
 
   static void ShowInterstitial(std::function<void()> callback);
   static void ShowRewarded(std::function<void()> callback);
   static void UpdateAndCheck();
   static void _ShowCallback(SHOW_RESULT result);
   static void DmyFunc() {}
-  // Back to the initial state (tests, and a new run).
+  // Back to the initial state (tests, and a new run). The system screen's
+  // lock is that screen's to reset.
   static void Reset();
 
  private:
   static void SetLock(bool b);
   static Engine* EngineForScene();
-  static inline int lock_cnt_ = 0;
 };
 
 }  // namespace heist

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -92,7 +93,9 @@ void AdOverlay::BuildFullScreen() {
   face->color = {0.95f, 0.95f, 0.95f, 1};
   face->cornerRadius = 20;
   close_button_->AddComponent<Button>()->AddListener([this] {
-    if (open_ && on_close_) on_close_();
+    if (!open_ || !on_close_) return;
+    Log::Info("ads: {} advert closed by its button", FormatName(format_));
+    on_close_();
   });
   AddText(Child(engine_, close_button_, "Label", {0, 0}, {1, 1})->gameObject(), "Close X", 48, {0.1f, 0.1f, 0.1f, 1});
 }
@@ -121,6 +124,8 @@ bool AdOverlay::Open(AdFormat format, const std::string& unit, int64_t now, int6
   info_->text = fmt::format("{}\n{}", FormatName(format), unit);
   full_->SetActive(true);
   Update(now);
+  // Scripted sessions and their tests read what the player saw from the log.
+  Log::Info("ads: {} advert up for '{}'", FormatName(format), unit);
   return true;
 }
 

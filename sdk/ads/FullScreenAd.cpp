@@ -1,5 +1,6 @@
 #include "sdk/ads/FullScreenAd.h"
 
+#include "engine/core/Log.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/MobileAds.h"
 
@@ -75,6 +76,7 @@ void FullScreenAd::Show() {
   else if (sdk_.overlay().isOpen())
     fault = "Another full-screen ad is showing.";
   if (!fault.empty()) {
+    Log::Info("ads: {} advert for '{}' cannot show: {}", FormatName(format_), unit_, fault);
     Later(0, [fault](FullScreenAd& ad) {
       if (ad.OnAdFullScreenContentFailed) ad.OnAdFullScreenContentFailed(AdError{fault});
     });
@@ -92,7 +94,9 @@ void FullScreenAd::Show() {
     if (ad.OnAdPaid) ad.OnAdPaid(AdValue{1500, "USD"});
   });
   Later(length, [](FullScreenAd& ad) {
-    if (ad.status_ == Status::Showing) ad.Earned();
+    if (ad.status_ != Status::Showing) return;
+    Log::Info("ads: {} advert ran to its end", FormatName(ad.format_));
+    ad.Earned();
   });
   // The simulated user's own hand on the close button.
   if (sim.close_early)

@@ -7,6 +7,7 @@
 #include "game/admobwrapper/ATT.h"
 #include "game/admobwrapper/AdPlatform.h"
 #include "game/admobwrapper/UIAdIF.h"
+#include "game/ui/SystemUI.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/MobileAds.h"
 
@@ -25,6 +26,9 @@ class AdsFixture : public ::testing::Test {
     engine.input().SetScreen(1080, 1920);
     AdPlatform::Set(RuntimePlatform::Android);
     UIAdIF::Reset();
+    SystemUI::ResetShared();
+    SimpleUIBase::SetLock(false);
+    SimpleUIBase::btn_lock = 0;
     ATT::ATTAlertResult("error");  // drops a callback another test left
     sdk().SetClockMode(ads::MobileAds::ClockMode::Frames);
     // Quick answers by default; a test changes what it needs.
@@ -38,6 +42,8 @@ class AdsFixture : public ::testing::Test {
   }
   void TearDown() override {
     UIAdIF::Reset();
+    SystemUI::ResetShared();
+    SimpleUIBase::SetLock(false);
     AdPlatform::Set(RuntimePlatform::Android);
   }
 

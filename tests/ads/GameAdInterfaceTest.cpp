@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/admobwrapper/AppAdManagerV2.h"
 #include "game/admobwrapper/DevelopAdState.h"
+#include "game/ui/SimpleUIBase.h"
 
 namespace heist {
 namespace {
@@ -52,14 +53,14 @@ TEST_F(GameAdInterfaceTest, AnInterstitialClosedByItsButtonFinishesRewardedOnce)
   StartManager(Config());
   UIAdIF::ShowInterstitial(Continue());
   EXPECT_EQ(UIAdIF::state, UIAdIF::STATE::RUNNING);
-  EXPECT_EQ(UIAdIF::LockCount(), 1);
+  EXPECT_EQ(SystemUI::lock_cnt, 1);
   EXPECT_TRUE(sdk().overlay().isOpen());
   CloseWhenAllowed();
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(continued, 1);
   EXPECT_TRUE(UIAdIF::flg_rewaded);
   EXPECT_EQ(UIAdIF::state, UIAdIF::STATE::NONE);
-  EXPECT_EQ(UIAdIF::LockCount(), 0);
+  EXPECT_EQ(SystemUI::lock_cnt, 0);
   EXPECT_FALSE(log.Contains("ErrorScene"));
 }
 
@@ -81,7 +82,7 @@ TEST_F(GameAdInterfaceTest, ARewardedAdClosedEarlyGrantsNothingButContinues) {
     for (int i = 0; i < 200 && continued == 0; ++i) Frame();
     EXPECT_EQ(continued, 1);
     EXPECT_EQ(UIAdIF::flg_rewaded, !early);
-    EXPECT_EQ(UIAdIF::LockCount(), 0);
+    EXPECT_EQ(SystemUI::lock_cnt, 0);
   }
 }
 
@@ -104,6 +105,7 @@ TEST_F(GameAdInterfaceTest, FailuresLoadTheErrorScene) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UIAdIF::Reset();
+    SystemUI::ResetShared();
     UIAdIF::engine = &engine;
     continued = 0;
     log.Clear();
@@ -122,7 +124,7 @@ TEST_F(GameAdInterfaceTest, FailuresLoadTheErrorScene) {
     UIAdIF::ShowInterstitial(Continue());
     Frame(5);
     EXPECT_EQ(log.Count("scene loaded: ErrorScene"), 1);
-    EXPECT_EQ(UIAdIF::LockCount(), c.lock);
+    EXPECT_EQ(SystemUI::lock_cnt, c.lock);
     EXPECT_EQ(continued, c.continued);
     EXPECT_EQ(UIAdIF::state, c.continued ? UIAdIF::STATE::NONE : UIAdIF::STATE::RUNNING);
     if (m) engine.DestroyAndDetach(m->gameObject());
@@ -137,7 +139,7 @@ TEST_F(GameAdInterfaceTest, OneContinuationPerAdRunsOnceFromTheFrameLoop) {
   int first = 0;
   UIAdIF::ShowInterstitial([&first] { ++first; });
   UIAdIF::ShowInterstitial(Continue());  // refused while showing: error scene, lock raised twice
-  EXPECT_EQ(UIAdIF::LockCount(), 2);
+  EXPECT_EQ(SystemUI::lock_cnt, 2);
   CloseWhenAllowed();
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(first, 0);
@@ -182,15 +184,23 @@ TEST_F(GameAdInterfaceTest, TheDeveloperOverlayWritesEachTextOnlyWhenItChanges) 
   GameObject* area = engine.CreateGameObject("Area", &root->transform());
   Text* tb = engine.CreateGameObject("TextBanner", &area->transform())->AddComponent<Text>();
   GameObject* open = engine.CreateGameObject("OpenButton", &root->transform());
-  open->AddComponent<Button>();
+  Button* open_button = open->AddComponent<Button>();
+  Button* close_button = engine.CreateGameObject("CloseButton", &root->transform())->AddComponent<Button>();
   GameObject* detail = engine.CreateGameObject("Detail", &root->transform());
+  detail->SetActive(false);
   overlay->detailArea = detail;
   overlay->Init();
   EXPECT_FALSE(root->activeSelf());
-  overlay->OnOpenButton();
+  // Its buttons go through the screens' dispatcher: locked screens ignore them.
+  SimpleUIBase::SetLock(true);
+  open_button->OnClick();
+  EXPECT_FALSE(detail->activeSelf());
+  SimpleUIBase::SetLock(false);
+  open_button->OnClick();
   EXPECT_TRUE(detail->activeSelf());
   EXPECT_FALSE(open->activeSelf());
-  overlay->OnCloseButton();
+  SimpleUIBase::btn_lock = 0;  // past the press cooldown
+  close_button->OnClick();
   EXPECT_FALSE(detail->activeSelf());
   EXPECT_TRUE(open->activeSelf());
 

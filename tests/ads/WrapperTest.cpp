@@ -105,6 +105,21 @@ TEST_F(WrapperTest, ThreeFailedTriesEndInOneLoadFailureUntilTheNextReload) {
   }
 }
 
+// A unit id of nothing but white space is as blank as an empty one: the
+// app-open wrapper does not try it again.
+TEST_F(WrapperTest, AnAppOpenAdWithABlankUnitIsNotReloaded) {
+  for (const char* unit : {"", "   ", "\t"}) {
+    SCOPED_TRACE(testing::Message() << "unit '" << unit << "'");
+    AppAdAppOpen open(engine);
+    AppAdAppOpenAdEvents ev;
+    ASSERT_TRUE(open.Init());
+    ASSERT_TRUE(open.Load(unit, nullptr, &ev));
+    ASSERT_TRUE(StepUntil([&] { return open.State() == eAppOpenState::LoadError; }, 200));
+    EXPECT_FALSE(open.ReLoad());
+    EXPECT_EQ(open.State(), eAppOpenState::LoadError);
+  }
+}
+
 TEST_F(WrapperTest, ALoadedAdIsShownOnlyWhileYoungAndAnExpiredOneIsReloaded) {
   AppAdRewardV2 reward(engine);
   AppAdInterstitialV2 inter(engine);
