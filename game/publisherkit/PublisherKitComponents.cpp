@@ -4,6 +4,8 @@
 #include "game/publisherkit/AppReviewRequester.h"
 #include "game/publisherkit/AppReviewTemplate.h"
 #include "game/publisherkit/AppReviewUI.h"
+#include "game/publisherkit/NUVBanner.h"
+#include "game/publisherkit/NUVOnlineBanner.h"
 
 namespace heist {
 
@@ -11,6 +13,8 @@ void RegisterPublisherKitComponents() {
   ComponentRegistry::Add<AppReviewRequester>();
   ComponentRegistry::Add<AppReviewTemplate>();
   ComponentRegistry::Add<AppReviewUI>();
+  ComponentRegistry::Add<NUVOnlineBanner>();
+  ComponentRegistry::Add<NUVBanner>();
 }
 
 }  // namespace heist
