@@ -240,6 +240,7 @@ TEST_F(BannerTest, HostileOrBrokenBannersAreSkippedWithOneLineNamingTheUrl) {
   const Case cases[] = {
       {"a path as image name", {"../../evil", "img/x.png", "https://store.example/x"}, Png(8, 8), 200, settings},
       {"a dot in the image name", {"x.y", "img/x.png", "https://store.example/x"}, Png(8, 8), 200, settings},
+      {"no image address", {"ban_x", "", "https://store.example/x"}, Png(8, 8), 200, settings},
       {"a script link", {"ban_x", "img/x.png", "javascript:alert(1)"}, Png(8, 8), 200, settings},
       {"a file link", {"ban_x", "img/x.png", "file:///etc/passwd"}, Png(8, 8), 200, settings},
       {"an image that is no PNG", {"ban_x", "img/x.png", "https://store.example/x"}, "GIF89a....", 200,
