@@ -1,8 +1,10 @@
 // "KitCheck": the publisher kit alone: the cross-promotion banner strip
-// with the banners of the configured file host, and the publisher menu
-// over it. `--ui-screen menu` or `--ui-screen banner` shows only one of
-// them (for screenshots); the bar's buttons open the menu again and move
-// the strip on to the next banner. Links only log under --headless.
+// with the banners of the configured file host, and the publisher menu.
+// Shown together, the strip is moved below the menu's window so both can
+// be seen; `--ui-screen banner` shows the strip alone where the result
+// screens have it, `--ui-screen menu` the menu alone. The bar's buttons
+// open the menu again and move the strip on to the next banner. Links
+// only log under --headless.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -38,6 +40,8 @@ class KitCheckScene : public ComponentOf<KitCheckScene> {
       Log::Error("KitCheck: no view named '{}' (one of: menu, banner)", wanted);
     banner_ = NUVBanner::Create(engine());
     if (banner_ && show_banner_) banner_->GetComponent<NUVOnlineBanner>()->StartDefaultSetting();
+    if (banner_ && show_banner_ && show_menu_)
+      if (auto* strip = banner_->FindComponent<RectTransform>("Canvas/Size")) strip->SetAnchoredPosition({0, 250});
     NUVCollectingMenuSingleton* single = NUVCollectingMenuSingleton::CreateInstance(engine());
     menu_ = single ? single->Menu : nullptr;
     if (menu_ && show_menu_) OpenMenu();

@@ -181,7 +181,7 @@ TEST_F(BannerTest, ShowingsRotateThroughTheBannersAndATapOpensTheShownLink) {
     for (const auto& c : banner->transform()->Find("Canvas/Size/BannerRoot")->children())
       EXPECT_EQ(c->activeSelf(), c->name() == name) << c->name();
   }
-  Tap({540, 300});
+  Tap({540, 990});
   EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/a"}));
   banner->SetVisibleBanner(false);
   EXPECT_FALSE(banner->IsVisibleBanner());

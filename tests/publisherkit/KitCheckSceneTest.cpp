@@ -35,7 +35,7 @@ TEST(KitCheckSceneTest, ShowsTheDownloadedBannerAndTheMenuOverIt) {
     ASSERT_TRUE(t);
     // The strip's middle shows an image, not its dark frame; the menu's
     // window is light.
-    const glm::ivec4 strip = Pixel(*t, 540, 300), window = Pixel(*t, 540, 1500);
+    const glm::ivec4 strip = Pixel(*t, 540, 990), window = Pixel(*t, 120, 1500);
     if (std::string(view) == "banner") {
       EXPECT_NE(r.output.find("KitCheck: 3 banners ready"), std::string::npos) << r.output;
       EXPECT_GT(strip.x + strip.y + strip.z, 200) << strip.x << "," << strip.y << "," << strip.z;

@@ -1,6 +1,8 @@
 // The publisher kit's own UI pieces: the tree walk, the language variants,
 // the invisible tap catcher, and the menu and banner strip laid out on
 // phones and a tablet in both languages.
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Transform.h"
@@ -138,8 +140,25 @@ struct Screen {
   SafeArea safe;
 };
 
+// The result screens with every part of this language shown.
+GameObject* ResultScreens(Engine& engine) {
+  AssetPtr asset = AssetLoader::Of(engine).LoadNow("ui/FrontScreen");
+  const TemplateAsset* t = asset ? asset->As<TemplateAsset>() : nullptr;
+  if (!t || !t->gameObject()) return nullptr;
+  GameObject* front = engine.Instantiate(*t->gameObject());
+  const std::string hide = engine.application().systemLanguage() == SystemLanguage::Japanese ? "-EN" : "-JP";
+  for (const char* screen : {"Canvas/CompleteScreen", "Canvas/FailedScreen"})
+    NUVCollecting_NodeChecker::run(front->transform().Find(screen), -1, [&](Transform* n, Transform*, int) {
+      const std::string& name = n->gameObject().name();
+      n->gameObject().SetActive(!(name.size() > 3 && name.compare(name.size() - 3, 3, hide) == 0));
+      return true;
+    });
+  return front;
+}
+
 // Every button of the menu and the banner strip inside the safe area and
-// big enough to tap, every text on the screen, in both languages.
+// big enough to tap, every text on the screen, in both languages; the strip
+// covers no button of the result screens it is shown on.
 TEST_F(KitPiecesTest, TheMenuAndTheStripStayOnEveryScreen) {
   const Screen screens[] = {{"9:16", 1080, 1920, {0, 0, 1080, 1920}},
                             {"9:21 notch", 1080, 2520, {0, 140, 1080, 2520 - 90 - 140}},
@@ -156,7 +175,9 @@ TEST_F(KitPiecesTest, TheMenuAndTheStripStayOnEveryScreen) {
       NUVBanner* banner = NUVBanner::Create(engine);
       ASSERT_NE(banner, nullptr);
       banner->SetVisibleBanner(true);
-      for (int i = 0; i < 40; ++i) Step();
+      GameObject* front = ResultScreens(engine);
+      ASSERT_NE(front, nullptr);
+      for (int i = 0; i < 60; ++i) Step();
       const UiRect safe{{s.safe.x, s.safe.y}, {s.safe.x + s.safe.width, s.safe.y + s.safe.height}};
       const UiRect screen{{0, 0}, {static_cast<float>(s.w), static_cast<float>(s.h)}};
       auto inside = [](const UiRect& r, const UiRect& o) {
@@ -177,6 +198,17 @@ TEST_F(KitPiecesTest, TheMenuAndTheStripStayOnEveryScreen) {
       }
       // Share, web, close and the strip; the messenger only in Japanese.
       EXPECT_EQ(buttons, lang == SystemLanguage::Japanese ? 5 : 4) << what;
+      const UiRect strip = banner->FindComponent<RectTransform>("Canvas/Size")->screenRect();
+      int covered = 0;
+      for (Button* b : front->GetComponentsInChildren<Button>()) {
+        const UiRect r = b->GetComponent<RectTransform>()->screenRect();
+        ++covered;
+        EXPECT_TRUE(r.max.y <= strip.min.y || r.min.y >= strip.max.y || r.max.x <= strip.min.x ||
+                    r.min.x >= strip.max.x)
+            << what << ": the strip covers " << b->gameObject()->name();
+      }
+      EXPECT_GE(covered, 2) << what << ": the result screens' buttons were looked at";
+      engine.DestroyAndDetach(front);
       engine.DestroyAndDetach(NUVCollectingMenuSingleton::Insntace->gameObject());
       engine.DestroyAndDetach(banner->gameObject());
       Step();
