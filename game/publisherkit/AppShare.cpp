@@ -53,7 +53,10 @@ bool AppShare::CacheTexture() {
     Log::Info("share: no renderer in this run; sharing without a picture of the screen");
     return false;
   }
+  // Drawn now rather than read from the last frame: a run that draws only
+  // some frames (a headless screenshot run) may have drawn none yet.
   const Input& input = engine().input();
+  renderer->Render(engine(), input.screenWidth, input.screenHeight);
   const Texture frame = renderer->ReadPixels(input.screenWidth, input.screenHeight);
   if (!frame.valid()) {
     Log::Error("share: the current frame could not be read; sharing without a picture");

@@ -1,8 +1,9 @@
 #pragma once
 // The share service of the run, on an object that survives scene loads:
 // shares the configured text and link of the device language with a
-// picture of the current screen, written as "<data dir>/NUVShare.png" just
-// before each share (the screen changes between shares). Without a
+// picture of the current screen (drawn for it), written as
+// "<data dir>/NUVShare.png" just before each share: the screen changes
+// between shares. Without a
 // renderer (a headless run) or when the picture cannot be written, the
 // share goes out with text and link only, after one log line.
 #include "engine/core/Component.h"

@@ -236,7 +236,7 @@ TEST_F(MenuTest, TheMenuButtonOpensTheMenuAndClosingSetsTheWantedStateOnly) {
 
 class ShareRenderTest : public RenderFixture {};
 
-TEST_F(ShareRenderTest, TheShareCarriesAPictureOfTheLastFrame) {
+TEST_F(ShareRenderTest, TheShareCarriesAPictureOfTheScreenAsItIsNow) {
   const std::string dir = OutputPath("share_render");
   std::filesystem::remove_all(dir);
   ResetKitConfig();
@@ -244,7 +244,7 @@ TEST_F(ShareRenderTest, TheShareCarriesAPictureOfTheLastFrame) {
   engine_.application().SetSystemLanguage(SystemLanguage::English);
   engine_.SetService<Renderer>(std::shared_ptr<Renderer>(renderer_.get(), [](Renderer*) {}));
   AddCamera({0, 5, -8}, {0.9f, 0.2f, 0.1f, 1.0f});
-  renderer_->Render(engine_, kWidth, kHeight);
+  // Nothing has been drawn yet: the share draws the screen it shows.
   AppShare* share = AppShare::CreateInstance(engine_);
   share->TemplateShare();
   engine_.SetService<Renderer>(nullptr);
