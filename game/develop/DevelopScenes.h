@@ -13,5 +13,6 @@ void RegisterSoundCheckScene();
 void RegisterEffectCheckScene();
 void RegisterAdCheckScene();
 void RegisterUICheckScene();
+void RegisterKitCheckScene();
 
 }  // namespace heist

@@ -39,6 +39,7 @@ void RegisterGameComponents() {
   RegisterEffectCheckScene();
   RegisterAdCheckScene();
   RegisterUICheckScene();
+  RegisterKitCheckScene();
 }
 
 void RegisterAllComponents() {
