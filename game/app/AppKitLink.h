@@ -1,9 +1,10 @@
 #pragma once
-// The screens' way into the ad layer, on "App": the clear screen's
-// interstitial and the failure screen's rewarded skip go through the game's
-// ad interface, which holds the input lock and continues from the frame
-// loop. The cross-promotion banner and the publisher menu keep the logged
-// stand-in of the base class.
+// The screens' way into the ad layer and the publisher kit, on "App": the
+// clear screen's interstitial and the failure screen's rewarded skip go
+// through the game's ad interface, which holds the input lock and continues
+// from the frame loop; the banner strip is the one on "NUVBanner", and the
+// publisher menu is the kit's single menu. Where the banner object is
+// missing, the base class's logged stand-in answers.
 #include "engine/core/Component.h"
 #include "game/ui/ScreenKitLink.h"
 
@@ -17,6 +18,9 @@ class AppKitLink : public ComponentOf<AppKitLink>, public ScreenKitLink {
   void ShowInterstitial(std::function<void()> done) override;
   void ShowRewarded(std::function<void()> done) override;
   bool flg_rewaded() override;
+  void SetVisibleBanner(bool visible) override;
+  void OpenPublisherMenu() override;
+  void OnPublisherLink(const std::string& name) override;
 };
 
 }  // namespace heist

@@ -6,6 +6,7 @@
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/image/PngTexture.h"
+#include "game/app/AppKitLink.h"
 #include "game/publisherkit/AppShare.h"
 #include "game/publisherkit/AppShareConfig.h"
 #include "game/publisherkit/ButtonLineAddFriend.h"
@@ -171,6 +172,18 @@ TEST_F(MenuTest, EachLinkButtonOpensItsLinkForTheDeviceLanguage) {
   Tap(kWeb);
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_TRUE(log.Contains("javascript:alert(1)"));
+}
+
+// The front screen and the HUD reach the menu through the application's kit
+// link on "App", not the logged stand-in.
+TEST_F(MenuTest, TheScreensKitLinkOpensTheMenuAndItsLinks) {
+  Start(SystemLanguage::English);
+  engine->CreateGameObject("App")->AddComponent<AppKitLink>();
+  ScreenKitLink& kit = ScreenKitLink::Of(*engine);
+  kit.OpenPublisherMenu();
+  EXPECT_TRUE(menu->CurrentActiveState());
+  kit.OnPublisherLink("Web");
+  EXPECT_EQ(opened, std::vector<std::string>{"https://maker.example/apps/en"});
 }
 
 TEST_F(MenuTest, AKindsPermissionGoesThroughTheMenuAndFallsBackToTheClassDefault) {
