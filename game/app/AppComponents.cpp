@@ -9,12 +9,13 @@
 #include "game/app/ResourceManager.h"
 #include "game/app/SettingData.h"
 #include "game/app/StageInfo.h"
+#include "game/app/StartUp.h"
 
 namespace heist {
 
 void RegisterAppComponents() {
   ComponentRegistry::Add<SettingData, NetManager, ResourceLoader, GlobalObject, ResourceManager, StageInfo,
-                         GameStageConfig, GameStage>();
+                         GameStageConfig, GameStage, StartUp>();
 }
 
 }  // namespace heist
