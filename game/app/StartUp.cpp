@@ -18,6 +18,8 @@
 #include "game/publisherkit/AppReviewConfig.h"
 #include "game/publisherkit/AppShareConfig.h"
 #include "game/publisherkit/LineButtonConfig.h"
+#include "game/publisherkit/NUVBanner.h"
+#include "game/publisherkit/NUVOnlineBanner.h"
 #include "game/publisherkit/NUVWebConfig.h"
 #include "game/ui/FrontScreen.h"
 #include "game/ui/FrontUI.h"
@@ -73,18 +75,39 @@ void StartUp::Start() {
 
   if (settingData) settingData->Download();
   FillBannerFromScene();
-  banner.StartSetting(RemoteHost::Url(engine().application(), kBannerSettingPath));
+  banner.StartSetting(RemoteHost::Url(engine().application(), NUVOnlineBanner::kSettingPath));
   state = STATE::DOWNLOAD_FILE;
 }
 
 void StartUp::FillBannerFromScene() {
   if (banner.StartSetting && banner.State && banner.CreateFromOnlineData) return;
-  // No banner component on "NUVBanner" yet: the game runs without
-  // cross-promotion banners rather than wait for a download nobody makes.
-  Log::Warning("StartUp: no banner settings download on \"NUVBanner\"; the game starts without banners");
-  if (!banner.StartSetting) banner.StartSetting = [](const std::string&) {};
-  if (!banner.State) banner.State = [] { return BANNER_STATE::FINISH; };
-  if (!banner.CreateFromOnlineData) banner.CreateFromOnlineData = [](bool) {};
+  GlobalObject* holder = GlobalObject::GetInstance(NUVBanner::kObjectName);
+  if (!holder) {
+    // The banner object is part of the scene; a scene without one still
+    // gets the strip, from its template.
+    Log::Info("StartUp: no \"{}\" object in the scene; one is made from \"{}\"", NUVBanner::kObjectName,
+              NUVBanner::kTemplatePath);
+    NUVBanner::Create(engine());
+    holder = GlobalObject::GetInstance(NUVBanner::kObjectName);
+  }
+  NUVOnlineBanner* online = holder ? holder->gameObject()->GetComponent<NUVOnlineBanner>() : nullptr;
+  NUVBanner* strip = holder ? holder->gameObject()->GetComponent<NUVBanner>() : nullptr;
+  if (!online || !strip) {
+    // Cross-promotion is no reason to keep the player out of the game.
+    Log::Error("StartUp: no NUVOnlineBanner and NUVBanner on \"{}\"; the game starts without banners",
+               NUVBanner::kObjectName);
+    if (!banner.StartSetting) banner.StartSetting = [](const std::string&) {};
+    if (!banner.State) banner.State = [] { return BANNER_STATE::FINISH; };
+    if (!banner.CreateFromOnlineData) banner.CreateFromOnlineData = [](bool) {};
+    return;
+  }
+  if (!banner.StartSetting) banner.StartSetting = [online](const std::string& url) { online->StartSetting(url); };
+  if (!banner.State)
+    banner.State = [online] {
+      if (online->IsError()) return BANNER_STATE::ERROR;
+      return online->IsReady() ? BANNER_STATE::FINISH : BANNER_STATE::DOWNLOADING;
+    };
+  if (!banner.CreateFromOnlineData) banner.CreateFromOnlineData = [strip](bool b_android) { strip->CreateFromOnlineData(b_android); };
 }
 
 void StartUp::Update() {
@@ -145,11 +168,6 @@ void StartUp::Fail(const char* message) {
   engine().scenes().LoadScene(kErrorScene);
 }
 
-std::string StartUp::BannerLink(int banner_no, const std::vector<std::string>& urls) {
-  if (banner_no < 0 || static_cast<size_t>(banner_no) >= urls.size()) return "";
-  return urls[static_cast<size_t>(banner_no)];
-}
-
 void StartUp::HandOverBanner() {
   const SETTING_DATA& d = *settingData->Data();
   FrontScreen* front = FindComponentInScene<FrontScreen>();
@@ -157,7 +175,7 @@ void StartUp::HandOverBanner() {
     Log::Warning("StartUp: no FrontScreen in the scene; the banner link and link buttons keep their defaults");
     return;
   }
-  front->SetBannerLinkURL(d.banner_no, BannerLink(d.banner_no, d.banner_url_android));
+  front->SetBannerLinkURL(d.banner_no, NUVBanner::RemoteBannerLink(d.banner_no, d.banner_url_android));
   front->SetVisibleLine(d.enable_line);
   front->SetVisibleShare(d.enable_share);
 }

@@ -25,7 +25,6 @@ class SettingData;
 class StartUp : public ComponentOf<StartUp>, public ISplashReady {
  public:
   static constexpr const char* kTypeName = "StartUp";
-  static constexpr const char* kBannerSettingPath = "marblo/banner_setting112.json";
   static constexpr const char* kErrorScene = "ErrorScene";
   static constexpr const char* kAdMode = "release";
 
@@ -41,8 +40,8 @@ class StartUp : public ComponentOf<StartUp>, public ISplashReady {
   };
 
   // The banner settings download as start-up drives it. Start fills the
-  // unset parts from the banner component on "NUVBanner"; without one the
-  // game starts with no cross-promotion banners.
+  // unset parts from the banner components on "NUVBanner" (made from their
+  // template when the scene has none); tests stand their own in.
   enum class BANNER_STATE : int32_t { DOWNLOADING = 0, FINISH = 1, ERROR = 2 };
   struct BannerSetting {
     std::function<void(const std::string& url)> StartSetting;
@@ -75,10 +74,6 @@ class StartUp : public ComponentOf<StartUp>, public ISplashReady {
   bool is_ready_for_splash = false;
   BannerSetting banner;
   std::vector<std::string> develop_stage_list;
-
-  // Entry `banner_no` of the Android banner links, "" when negative or out
-  // of range.
-  static std::string BannerLink(int banner_no, const std::vector<std::string>& urls);
 
  private:
   // Each answers whether the next state may run in this frame.

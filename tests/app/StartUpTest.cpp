@@ -17,6 +17,7 @@
 #include "game/publisherkit/AppReviewConfig.h"
 #include "game/publisherkit/AppShareConfig.h"
 #include "game/publisherkit/LineButtonConfig.h"
+#include "game/publisherkit/NUVOnlineBanner.h"
 #include "game/publisherkit/NUVWebConfig.h"
 #include "game/ui/FrontUI.h"
 #include "game/ui/ScreenAppLink.h"
@@ -172,7 +173,7 @@ TEST_F(StartUpTest, EverythingInPlaceStartsTheFirstStageInTheFirstFrame) {
   EXPECT_FALSE(startup->gameObject()->activeSelf());
   EXPECT_EQ(banners_built, 1);
   ASSERT_EQ(banner_urls.size(), 1u);
-  EXPECT_NE(banner_urls[0].find(StartUp::kBannerSettingPath), std::string::npos) << banner_urls[0];
+  EXPECT_NE(banner_urls[0].find(NUVOnlineBanner::kSettingPath), std::string::npos) << banner_urls[0];
   EXPECT_EQ(UIAdIF::appAdManager, ads);
   EXPECT_TRUE(GameAnalyticsHelper::IsInitialize);
 
@@ -219,6 +220,7 @@ struct FailCase {
   bool settings_ok;
   BANNER banner;
   const char* line;
+  const char* name;
 };
 
 class StartUpFailTest : public StartUpTest, public ::testing::WithParamInterface<FailCase> {};
@@ -246,11 +248,14 @@ TEST_P(StartUpFailTest, AFailedDownloadEndsInTheErrorSceneAndTheSplashIsNeverTol
 }
 
 INSTANTIATE_TEST_SUITE_P(Downloads, StartUpFailTest,
-                         ::testing::Values(FailCase{false, BANNER::FINISH, "error:download setting file"},
+                         ::testing::Values(FailCase{false, BANNER::FINISH, "error:download setting file", "Settings"},
                                            // the settings are looked at first
-                                           FailCase{false, BANNER::ERROR, "error:download setting file"},
-                                           FailCase{false, BANNER::DOWNLOADING, "error:download setting file"},
-                                           FailCase{true, BANNER::ERROR, "error:download banner setting file"}));
+                                           FailCase{false, BANNER::ERROR, "error:download setting file", "Both"},
+                                           FailCase{false, BANNER::DOWNLOADING, "error:download setting file",
+                                                    "SettingsWhileBannersLoad"},
+                                           FailCase{true, BANNER::ERROR, "error:download banner setting file",
+                                                    "Banners"}),
+                         [](const ::testing::TestParamInfo<FailCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StartUpTest, StartGameClearsTheOverrideAndFailureCountAndStageOptionComesAfter) {
   AddStartUp();
@@ -302,17 +307,6 @@ TEST_F(StartUpTest, DevelopStageListIsTheMapNamesInFileOrder) {
   EXPECT_EQ(startup->develop_stage_list[0], "001");
   EXPECT_EQ(startup->develop_stage_list[1], "002");
   EXPECT_EQ(startup->develop_stage_list[2], "X003");
-}
-
-TEST(StartUpBannerLinkTest, NegativeOrOutOfRangeNumbersGiveNoLink) {
-  const std::vector<std::string> urls{"a", "b"};
-  struct Case {
-    int no;
-    const char* link;
-  };
-  const Case cases[] = {{-1, ""}, {-100, ""}, {0, "a"}, {1, "b"}, {2, ""}, {2147483647, ""}};
-  for (const Case& c : cases) EXPECT_EQ(StartUp::BannerLink(c.no, urls), c.link) << c.no;
-  EXPECT_EQ(StartUp::BannerLink(0, {}), "");
 }
 
 TEST(ReleaseVersionTest, StageDataVersionIsTheOneProgressIsCheckedAgainst) {
