@@ -6,7 +6,6 @@
 #include "game/app/GameStage.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/GlobalObject.h"
-#include "game/app/MainSceneLauncher.h"
 #include "game/app/NetManager.h"
 #include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
@@ -19,7 +18,7 @@ namespace heist {
 
 void RegisterAppComponents() {
   ComponentRegistry::Add<SettingData, NetManager, ResourceLoader, GlobalObject, ResourceManager, StageInfo,
-                         GameStageConfig, GameStage, AppMain, MainSceneLauncher, AppKitLink, SceneTemplates, StartUp>();
+                         GameStageConfig, GameStage, AppMain, AppKitLink, SceneTemplates, StartUp>();
 }
 
 }  // namespace heist

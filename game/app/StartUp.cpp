@@ -13,9 +13,11 @@
 #include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/SettingData.h"
+#include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
 #include "game/map/MapDataManager.h"
 #include "game/publisherkit/AppReviewConfig.h"
+#include "game/publisherkit/AppReviewTemplate.h"
 #include "game/publisherkit/AppShareConfig.h"
 #include "game/publisherkit/LineButtonConfig.h"
 #include "game/publisherkit/NUVBanner.h"
@@ -24,6 +26,7 @@
 #include "game/ui/FrontScreen.h"
 #include "game/ui/FrontUI.h"
 #include "game/ui/ScreenAppLink.h"
+#include "game/ui/SystemUI.h"
 
 namespace heist {
 
@@ -66,17 +69,31 @@ void StartUp::Start() {
   ResourceLoader* loader = core ? core->gameObject()->GetComponent<ResourceLoader>() : nullptr;
   if (loader) StartUpResources::Register(*loader);
   else Log::Error("StartUp: no ResourceLoader on \"SystemCore\"; the game assets are not loaded");
+  // The loader, the tables and the system screen outlive the main scene
+  // (the error scene replaces it).
+  if (core && !core->transform()->parent()) engine().scenes().DontDestroyOnLoad(core->gameObject());
+  AppReviewTemplate::CreateInstance(engine());
 
   if (!app_main) Log::Error("StartUp: no application root \"{}\" in the scene", app_main_name);
   appAdManager = app_main ? app_main->GetComponent<AppAdManagerV2>() : nullptr;
   settingData = app_main ? app_main->GetComponent<SettingData>() : nullptr;
+  UIAdIF::Reset();
   UIAdIF::appAdManager = appAdManager;
   UIAdIF::engine = &engine();
+  // Full-screen ads hold the screens' input lock of the system screen.
+  UIAdIF::set_lock = [](bool b) { SystemUI::SetLlock(b); };
 
   if (settingData) settingData->Download();
   FillBannerFromScene();
   banner.StartSetting(RemoteHost::Url(engine().application(), NUVOnlineBanner::kSettingPath));
   state = STATE::DOWNLOAD_FILE;
+}
+
+// The ad interface must not keep pointing at a manager of this scene.
+void StartUp::OnDestroy() {
+  if (appAdManager && UIAdIF::appAdManager == appAdManager) UIAdIF::appAdManager = nullptr;
+  if (UIAdIF::engine == &engine()) UIAdIF::engine = nullptr;
+  UIAdIF::set_lock = nullptr;
 }
 
 void StartUp::FillBannerFromScene() {
@@ -156,7 +173,8 @@ void StartUp::StepSetting() {
   if (loader && loader->IsLoading()) return;
   HandOverPublisherKit();
   state = STATE::READY;
-  StartGameWith(false, engine().application().launchOption("stage"));
+  StartGame(false);
+  ApplyLaunchStage();
   gameObject()->SetActive(false);
   is_ready_for_splash = true;
   Log::Info("StartUp: ready; the first stage is started");
@@ -193,16 +211,26 @@ void StartUp::HandOverPublisherKit() {
   FrontUI::EnableNUVMenu = d.enable_nuvMenu;
 }
 
-void StartUp::StartGame(bool b_home) { StartGameWith(b_home, ""); }
+void StartUp::ApplyLaunchStage() {
+  const std::string stage = engine().application().launchOption("stage");
+  if (stage.empty()) return;
+  // The identifier names a packaged file ("stageinfo/<id>"): only a plain
+  // identifier may reach it.
+  if (!StageInfo::IsValidStageId(stage)) {
+    Log::Error("StartUp: --stage '{}' is no stage id (letters, digits, '_' and '-'); ignored", stage);
+    return;
+  }
+  GameStageConfig* config = app_main ? app_main->GetComponent<GameStageConfig>() : nullptr;
+  if (!config) return;
+  // Set after the start cleared the override; the stage reads it when it is built.
+  config->debug_stage_id = stage;
+  Log::Info("StartUp: playing stage {} (--stage)", stage);
+}
 
-void StartUp::StartGameWith(bool b_home, const std::string& stage_override) {
+void StartUp::StartGame(bool b_home) {
   GameStageConfig* config = app_main ? app_main->GetComponent<GameStageConfig>() : nullptr;
   GameStage* stage = app_main ? app_main->GetComponent<GameStage>() : nullptr;
-  if (config) {
-    config->debug_stage_id = "";
-    // `--stage ID` plays that stage from start-up, as a developer override.
-    if (!stage_override.empty()) config->debug_stage_id = stage_override;
-  }
+  if (config) config->debug_stage_id = "";
   if (app_main) app_main->SetActive(true);
   if (dev_top) dev_top->SetActive(false);
   if (stage) stage->gameover_count = 0;

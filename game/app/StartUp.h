@@ -54,6 +54,7 @@ class StartUp : public ComponentOf<StartUp>, public ISplashReady {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // Clears the developer stage override and the failure count, shows the
   // application root instead of the developer top, starts the stage.
@@ -84,9 +85,9 @@ class StartUp : public ComponentOf<StartUp>, public ISplashReady {
   void Fail(const char* message);
   void HandOverBanner();
   void HandOverPublisherKit();
-  // StartGame with a developer override set after the clearing (the
-  // launch option "stage" for start-up's own start).
-  void StartGameWith(bool b_home, const std::string& stage_override);
+  // The launch option "stage" (--stage ID) as the developer override of
+  // start-up's own start.
+  void ApplyLaunchStage();
   void FillBannerFromScene();
   GameObject* FindInScene(const std::string& name) const;
   template <typename T>

@@ -282,18 +282,31 @@ TEST_F(StartUpTest, StartGameClearsTheOverrideAndFailureCountAndStageOptionComes
   EXPECT_EQ(flow->calls.back().debug_stage_id, "");
 }
 
-TEST_F(StartUpTest, TheStageOptionOverridesTheFirstStageAfterTheClearing) {
-  engine.application().SetLaunchOption("stage", "X003");
-  SettingsArrived();
-  AdsReady();
-  AssetsLoaded();
-  config->debug_stage_id = "X009";
-  stage->gameover_count = 2;
-  AddStartUp();
-  Frame();
-  ASSERT_EQ(flow->calls.size(), 1u);
-  EXPECT_EQ(flow->calls[0].debug_stage_id, "X003");
-  EXPECT_EQ(flow->calls[0].gameover_count, 0);
+TEST_F(StartUpTest, TheStageOptionIsSetAfterTheStartClearedTheOverride) {
+  struct Case {
+    const char* option;
+    const char* override_after;
+  };
+  // An option that is no plain identifier would name a file elsewhere.
+  const Case cases[] = {{"X003", "X003"}, {"../../etc/passwd", ""}, {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    engine.application().SetLaunchOption("stage", c.option);
+    settings->state = SettingData::STATE::NONE;
+    SettingsArrived();
+    if (ads->State() != AppAdManagerV2::eState::Ready) AdsReady();
+    AssetsLoaded();
+    config->debug_stage_id = "X009";
+    stage->gameover_count = 2;
+    flow->calls.clear();
+    AddStartUp();
+    Frame();
+    ASSERT_EQ(flow->calls.size(), 1u);
+    EXPECT_EQ(flow->calls[0].debug_stage_id, "");
+    EXPECT_EQ(flow->calls[0].gameover_count, 0);
+    EXPECT_EQ(config->debug_stage_id, c.override_after);
+  }
+  EXPECT_EQ(log.Count("is no stage id"), 1);
 }
 
 TEST_F(StartUpTest, DevelopStageListIsTheMapNamesInFileOrder) {
