@@ -13,6 +13,7 @@ namespace heist {
 namespace {
 
 const glm::vec3 kParked{300.0f, 0.0f, 0.0f};
+constexpr float kMarkHeight = 1.5f;
 
 }  // namespace
 
@@ -69,11 +70,12 @@ void ColCheck2::Update() {
   }
   marked_cells = static_cast<int>(used);
 
-  if (point_obj) point_obj->transform().SetPosition({line.p2.x, 0.0f, line.p2.y});
+  // Both marks float above the cell markers so that neither hides them.
+  if (point_obj) point_obj->transform().SetPosition({line.p2.x, kMarkHeight, line.p2.y});
   if (hit_obj) {
     const auto hit = blocks->CheckHit(line.p2, line.p1);
     const glm::vec2 p = hit ? hit->hit_pos : glm::vec2(0.0f);
-    hit_obj->transform().SetPosition({p.x, 0.0f, p.y});
+    hit_obj->transform().SetPosition({p.x, kMarkHeight, p.y});
   }
 }
 

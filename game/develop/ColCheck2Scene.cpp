@@ -29,7 +29,7 @@ void BuildColCheck2(Engine& engine, Scene& scene) {
   auto* camera = cam->AddComponent<Camera>();
   camera->clear_color = {0.1f, 0.12f, 0.18f, 1.0f};
   camera->fov = 50.0f;
-  cam->transform().SetPosition({5.0f, 26.0f, -9.0f});
+  cam->transform().SetPosition({5.0f, 19.0f, -6.0f});
   cam->transform().LookAt({5.0f, 0.0f, 5.0f});
 
   GameObject* light = engine.CreateGameObjectIn(scene, "Light");

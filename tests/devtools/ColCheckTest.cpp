@@ -84,7 +84,8 @@ TEST_F(ColCheckSceneTest, BlockGridShowsTheBlockTheLineCellsAndTheHitOnItsBorder
     const glm::vec3 hit = check->hit_obj->transform().position();
     EXPECT_NEAR(std::max(std::abs(hit.x - 6.0f), std::abs(hit.z - 6.0f)), 2.0f, 1e-3f) << hit.x << "," << hit.z;
     const WallBlock2D::LIMIT_LINE line = ColCheck2::Segment(check->fval);
-    EXPECT_EQ(check->point_obj->transform().position(), glm::vec3(line.p2.x, 0.0f, line.p2.y));
+    const glm::vec3 end = check->point_obj->transform().position();
+    EXPECT_EQ(glm::vec2(end.x, end.z), line.p2);
   }
 }
 

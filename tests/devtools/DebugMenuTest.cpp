@@ -169,7 +169,7 @@ TEST_F(DebugMenuTest, SsModeHidesEveryOpenButtonAtAnyDepthAndClosesThePanel) {
   EXPECT_TRUE(ActiveOpenButtons().empty());
   EXPECT_FALSE(menu->IsOpen());
   Cool();
-  Tap({1080.0f - 110.0f, 1920.0f - 330.0f});  // where the open button was
+  Tap({1080.0f - 110.0f, 1920.0f - 120.0f});  // where the open button was
   EXPECT_FALSE(menu->IsOpen());
 }
 
