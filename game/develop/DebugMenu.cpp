@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/app/AppMain.h"
 #include "game/app/GameStage.h"
 #include "game/app/NodeChecker.h"
 #include "game/chara/NPCController.h"
@@ -244,7 +245,12 @@ void DebugMenu::RefreshSpeedText() {
 }
 
 GameObject* DebugMenu::App() {
-  if (!app_main) app_main = DevelopBuild::FindAny(engine(), "App");
+  if (app_main) return app_main;
+  app_main = DevelopBuild::FindAny(engine(), "App");
+  if (auto* flow = app_main ? app_main->GetComponent<AppMain>() : nullptr) {
+    if (!switch_camera) switch_camera = [flow] { flow->DebugSwitchCamera(); };
+    if (!set_check_perf) set_check_perf = [flow](bool on) { flow->check_perf = on; };
+  }
   return app_main;
 }
 

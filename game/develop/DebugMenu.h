@@ -6,11 +6,11 @@
 // While the panel is open the stage controller treats play as paused. A tap
 // on none of the menu's named widgets closes the panel.
 //
-// It lives in the play scene on an object "DebugMenu" that is active at
-// load: Init (at wake) deactivates it, and the developer top shows it when
-// it starts a stage, so in a build without `--develop` the menu is never
-// reachable. The switches it changes belong to other components and keep
-// their values after the panel closes.
+// It lives on an object "DebugMenu" that the play scene has only in a
+// developer build (see DevelopTools). Init (at wake) deactivates it; the
+// developer top shows it when it starts a stage and hides it when shown
+// again. The switches it changes belong to other components and keep their
+// values after the panel closes.
 #include "game/app/GameStageConfig.h"
 #include "game/ui/SimpleUIBase.h"
 

@@ -4,6 +4,7 @@
 #include "game/develop/ColCheck.h"
 #include "game/develop/ColCheck2.h"
 #include "game/develop/DebugMenu.h"
+#include "game/develop/DevelopTools.h"
 #include "game/develop/DevelopTop.h"
 
 namespace heist {
@@ -11,6 +12,7 @@ namespace heist {
 void RegisterDevelopComponents() {
   ComponentRegistry::Add<DebugMenu>();
   ComponentRegistry::Add<DevelopTop>();
+  ComponentRegistry::Add<DevelopTools>();
   ComponentRegistry::Add<ColCheck>();
   ComponentRegistry::Add<ColCheck2>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Registers the developer tools' components that templates and scene files
-// name: the debug menu and the developer top.
+// name: the debug menu, the developer top, the play scene's holder of both
+// and the collision check views.
 
 namespace heist {
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
+#include "game/app/AppMain.h"
 #include "game/app/GameStage.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/NodeChecker.h"
@@ -54,7 +55,11 @@ void DevelopTop::OnEnable() {
 }
 
 void DevelopTop::Bind() {
-  if (!appMain) appMain = DevelopBuild::FindAny(engine(), "App");
+  if (!appMain) {
+    appMain = DevelopBuild::FindAny(engine(), "App");
+    if (auto* flow = appMain ? appMain->GetComponent<AppMain>() : nullptr; flow && !set_first_play)
+      set_first_play = [flow] { flow->b_first_play = true; };
+  }
   if (!conf && appMain) conf = appMain->GetComponent<GameStageConfig>();
   if (!vibrateObj)
     if (Transform* t = NodeChecker::FindByName(transform(), -1, "VibrateList"))

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Dropdown.h"
 #include "game/app/DataAccessUtil.h"
+#include "game/develop/DevelopTools.h"
 
 #include <string>
 #include <vector>
@@ -154,6 +155,30 @@ TEST_F(DevelopTopTest, EveryButtonOfTheScreenIsOnTheTemplate) {
         "ChangeWallCalc", "RestartStage", "NextStage", "ChangeInput", "ChangeChase", "ChangeDeadFlag", "FourceFail",
         "FourceComplete", "KillAll", "NpcSpeed", "SSMode", "ReturnToDevelopTop"})
     EXPECT_NE(menu->GetButton(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+class DevelopToolsTest : public DevtoolsFixture {};
+
+TEST_F(DevelopToolsTest, PlayScenePlacesTheScreensOnlyInADeveloperBuild) {
+  engine.application().SetLaunchOption(DevelopBuild::kLaunchOption, "");
+  auto* plain = engine.CreateGameObject("Develop")->AddComponent<DevelopTools>();
+  Step();
+  EXPECT_EQ(plain->debug_menu, nullptr);
+  EXPECT_EQ(DevelopBuild::FindAny(engine, "DebugMenu"), nullptr);
+  EXPECT_EQ(DevelopBuild::FindAny(engine, "DevelopTop"), nullptr);
+
+  engine.application().SetLaunchOption(DevelopBuild::kLaunchOption, "1");
+  auto* tools = engine.CreateGameObject("Develop")->AddComponent<DevelopTools>();
+  ASSERT_TRUE(tools->debug_menu && tools->develop_top);
+  EXPECT_FALSE(tools->develop_top->activeSelf()) << "start-up shows it";
+  Step();
+  EXPECT_TRUE(tools->debug_menu->activeSelf()) << "play began without the developer top";
 }
 
 }  // namespace
