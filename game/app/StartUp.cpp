@@ -15,6 +15,8 @@
 #include "game/app/SettingData.h"
 #include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
+#include "game/develop/DebugMenu.h"
+#include "game/develop/DevelopTop.h"
 #include "game/map/MapDataManager.h"
 #include "game/publisherkit/AppReviewConfig.h"
 #include "game/publisherkit/AppReviewTemplate.h"
@@ -173,6 +175,7 @@ void StartUp::StepSetting() {
   if (loader && loader->IsLoading()) return;
   HandOverPublisherKit();
   state = STATE::READY;
+  ConnectDevelopTools();
   StartGame(false);
   ApplyLaunchStage();
   gameObject()->SetActive(false);
@@ -239,6 +242,13 @@ void StartUp::StartGame(bool b_home) {
   else Log::Error("StartUp: no application flow on \"{}\"; no stage starts", app_main_name);
 }
 
+void StartUp::ConnectDevelopTools() {
+  // Only a developer build has these in its scene.
+  if (dev_top) SetDevelopStageList();
+  if (DebugMenu* menu = FindComponentInScene<DebugMenu>())
+    menu->return_to_develop_top = [this] { ReturnToDevelopTop(); };
+}
+
 void StartUp::ReturnToDevelopTop() {
   if (GameStage* stage = app_main ? app_main->GetComponent<GameStage>() : nullptr) stage->ClearData();
   if (app_main) app_main->SetActive(false);
@@ -262,6 +272,7 @@ void StartUp::SetDevelopStageList() {
     return;
   }
   for (const auto& entry : list->mapdata) develop_stage_list.push_back(entry.mapname);
+  if (DevelopTop* top = dev_top ? dev_top->GetComponent<DevelopTop>() : nullptr) top->SetStageList(develop_stage_list);
 }
 
 }  // namespace heist

@@ -88,6 +88,9 @@ class StartUp : public ComponentOf<StartUp>, public ISplashReady {
   // The launch option "stage" (--stage ID) as the developer override of
   // start-up's own start.
   void ApplyLaunchStage();
+  // Gives the developer top its stage list and the debug menu its way back
+  // to it.
+  void ConnectDevelopTools();
   void FillBannerFromScene();
   GameObject* FindInScene(const std::string& name) const;
   template <typename T>

@@ -13,5 +13,8 @@ void RegisterSoundCheckScene();
 void RegisterEffectCheckScene();
 void RegisterAdCheckScene();
 void RegisterUICheckScene();
+void RegisterColCheckScene();
+void RegisterColCheck2Scene();
+void RegisterDevelopTopScene();
 
 }  // namespace heist

@@ -14,6 +14,8 @@
 #include "game/app/SettingData.h"
 #include "game/app/StartUp.h"
 #include "game/app/StartUpResources.h"
+#include "game/develop/DebugMenu.h"
+#include "game/develop/DevelopTop.h"
 #include "game/publisherkit/AppReviewConfig.h"
 #include "game/publisherkit/AppShareConfig.h"
 #include "game/publisherkit/LineButtonConfig.h"
@@ -320,6 +322,24 @@ TEST_F(StartUpTest, DevelopStageListIsTheMapNamesInFileOrder) {
   EXPECT_EQ(startup->develop_stage_list[0], "001");
   EXPECT_EQ(startup->develop_stage_list[1], "002");
   EXPECT_EQ(startup->develop_stage_list[2], "X003");
+}
+
+TEST_F(StartUpTest, ADeveloperBuildGetsTheStageListAndTheWayBackToTheDeveloperTop) {
+  auto* top = dev_top->AddComponent<DevelopTop>();
+  auto* menu = engine.CreateGameObject("DebugMenu")->AddComponent<DebugMenu>();
+  SettingsArrived();
+  AdsReady();
+  AssetsLoaded();
+  AddStartUp();
+  Frame();
+  ASSERT_EQ(startup->state, STATE::READY);
+  EXPECT_FALSE(dev_top->activeSelf());
+  ASSERT_GE(top->stage_id_list.size(), 3u);
+  EXPECT_EQ(top->stage_id_list[2], "X003");
+  ASSERT_TRUE(menu->return_to_develop_top);
+  menu->return_to_develop_top();
+  EXPECT_TRUE(dev_top->activeSelf());
+  EXPECT_FALSE(app->activeSelf());
 }
 
 TEST(ReleaseVersionTest, StageDataVersionIsTheOneProgressIsCheckedAgainst) {
