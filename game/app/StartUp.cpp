@@ -23,6 +23,8 @@
 #include "game/publisherkit/AppShareConfig.h"
 #include "game/publisherkit/LineButtonConfig.h"
 #include "game/publisherkit/NUVBanner.h"
+#include "game/publisherkit/NUVCollectingMenu.h"
+#include "game/publisherkit/NUVCollectingMenuSingleton.h"
 #include "game/publisherkit/NUVOnlineBanner.h"
 #include "game/publisherkit/NUVWebConfig.h"
 #include "game/ui/FrontScreen.h"
@@ -216,6 +218,12 @@ void StartUp::HandOverPublisherKit() {
   AppShareConfig::ShareURL_JP = d.share_url_jp;
   AppShareConfig::ShareText_EN = d.share_text_en;
   AppShareConfig::ShareURL_EN = d.share_url_en;
+  NUVCollectingMenuSingleton* menu = NUVCollectingMenuSingleton::CreateInstance(engine());
+  if (menu && menu->Menu) {
+    menu->Menu->SetEnableLine(d.enable_line);
+    menu->Menu->SetEnableShare(d.enable_share);
+    menu->Menu->SetEnableNUVWeb(d.enable_nuvweb);
+  }
   FrontUI::EnableNUVMenu = d.enable_nuvMenu;
 }
 

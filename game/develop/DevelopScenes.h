@@ -16,5 +16,6 @@ void RegisterUICheckScene();
 void RegisterColCheckScene();
 void RegisterColCheck2Scene();
 void RegisterDevelopTopScene();
+void RegisterKitCheckScene();
 
 }  // namespace heist

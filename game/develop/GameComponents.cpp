@@ -44,6 +44,7 @@ void RegisterGameComponents() {
   RegisterColCheck2Scene();
   RegisterDevelopTopScene();
   RegisterDevelopComponents();
+  RegisterKitCheckScene();
 }
 
 void RegisterAllComponents() {

@@ -136,6 +136,9 @@ void NUVOnlineBanner::DropUnusableBanners() {
       why = fmt::format("image name '{}' is not letters, digits, '_' and '-' only", r.img_name);
     else if (!seen.insert(r.img_name).second)
       why = fmt::format("image name '{}' is used twice", r.img_name);
+    else if (r.img_url.empty())
+      // Read against the settings address it would name the settings folder.
+      why = fmt::format("banner '{}' has no image address", r.img_name);
     else if (!Application::IsWebUrl(r.link_url_android) && !Application::IsWebUrl(r.link_url_ios))
       why = fmt::format("banner '{}' has no http or https link ('{}')", r.img_name, r.link_url_android);
     if (why.empty()) {

@@ -19,6 +19,8 @@
 #include "game/publisherkit/AppReviewConfig.h"
 #include "game/publisherkit/AppShareConfig.h"
 #include "game/publisherkit/LineButtonConfig.h"
+#include "game/publisherkit/NUVCollectingMenu.h"
+#include "game/publisherkit/NUVCollectingMenuSingleton.h"
 #include "game/publisherkit/NUVOnlineBanner.h"
 #include "game/publisherkit/NUVWebConfig.h"
 #include "game/ui/FrontUI.h"
@@ -162,6 +164,8 @@ TEST_F(StartUpTest, EverythingInPlaceStartsTheFirstStageInTheFirstFrame) {
   d.share_text_en = "text-en";
   d.share_url_en = "share-en";
   d.enable_nuvMenu = true;
+  d.enable_share = false;
+  d.enable_nuvweb = false;
   AdsReady();
   AssetsLoaded();
   AddStartUp();
@@ -189,6 +193,11 @@ TEST_F(StartUpTest, EverythingInPlaceStartsTheFirstStageInTheFirstFrame) {
   EXPECT_EQ(AppShareConfig::ShareText_EN, "text-en");
   EXPECT_EQ(AppShareConfig::ShareURL_EN, "share-en");
   EXPECT_TRUE(FrontUI::EnableNUVMenu);
+  ASSERT_TRUE(NUVCollectingMenuSingleton::Insntace && NUVCollectingMenuSingleton::Insntace->Menu);
+  const NUVCollectingMenu& menu = *NUVCollectingMenuSingleton::Insntace->Menu;
+  EXPECT_TRUE(menu.EnableLine());
+  EXPECT_FALSE(menu.EnableShare());
+  EXPECT_FALSE(menu.EnableNUVWeb());
 
   // The component is inactive from here: nothing starts a second time.
   for (int i = 0; i < 5; ++i) Frame();

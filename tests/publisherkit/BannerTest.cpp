@@ -181,7 +181,7 @@ TEST_F(BannerTest, ShowingsRotateThroughTheBannersAndATapOpensTheShownLink) {
     for (const auto& c : banner->transform()->Find("Canvas/Size/BannerRoot")->children())
       EXPECT_EQ(c->activeSelf(), c->name() == name) << c->name();
   }
-  Tap({540, 300});
+  Tap({540, 990});
   EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/a"}));
   banner->SetVisibleBanner(false);
   EXPECT_FALSE(banner->IsVisibleBanner());
@@ -240,6 +240,7 @@ TEST_F(BannerTest, HostileOrBrokenBannersAreSkippedWithOneLineNamingTheUrl) {
   const Case cases[] = {
       {"a path as image name", {"../../evil", "img/x.png", "https://store.example/x"}, Png(8, 8), 200, settings},
       {"a dot in the image name", {"x.y", "img/x.png", "https://store.example/x"}, Png(8, 8), 200, settings},
+      {"no image address", {"ban_x", "", "https://store.example/x"}, Png(8, 8), 200, settings},
       {"a script link", {"ban_x", "img/x.png", "javascript:alert(1)"}, Png(8, 8), 200, settings},
       {"a file link", {"ban_x", "img/x.png", "file:///etc/passwd"}, Png(8, 8), 200, settings},
       {"an image that is no PNG", {"ban_x", "img/x.png", "https://store.example/x"}, "GIF89a....", 200,

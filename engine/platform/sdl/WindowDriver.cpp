@@ -70,6 +70,7 @@ long WindowDriver::Run(Engine& engine) {
     RenderSession session(engine, window, ro);
     if (!session.ok()) return -1;
     engine.application().SetLinkOpener([](const std::string& url) {
+      Log::Info("open link: {}", url);
       if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("link: cannot open {}: {}", url, SDL_GetError());
     });
     // Dropped with the window: controllers close before SDL shuts down.
