@@ -8,6 +8,7 @@
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/sdl/SdlScreenshotSession.h"
 #include "engine/platform/sdl/WindowDriver.h"
+#include "game/app/ReleaseVersion.h"
 #include "game/app/RemoteHost.h"
 #include "game/develop/GameComponents.h"
 
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr const char* kVersion = "1.1.4";
+constexpr const char* kVersion = heist::ReleaseVersion::VERSION;
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   int a = 0, b = 0;
