@@ -52,6 +52,10 @@ void AppMain::Start() {
   FillActions();
   b_first_play = true;
   if (frontScreen) frontScreen->SetViewStage(false);
+  // Whether home shows is decided at each stage start; until the first one
+  // its "tap to play" would answer nothing.
+  if (home_top) home_top->gameObject()->SetActive(false);
+  SetActive(layer_home, false);
   GameAnalyticsHelper::Init(engine());
 }
 
@@ -70,21 +74,17 @@ GameObject* AppMain::Child(std::initializer_list<const char*> path) const {
 // The scene layout under the application root; a missing piece is named
 // once, and the flow runs without it.
 void AppMain::Bind() {
-  auto component = [this]<typename T>(std::initializer_list<const char*> path, T*) -> T* {
-    GameObject* obj = Child(path);
-    return obj ? obj->GetComponent<T>() : nullptr;
-  };
-  pc_controller = component({"LayerMap", "CharController", "PCController"}, static_cast<PCController*>(nullptr));
-  npc_controller = component({"LayerMap", "CharController", "NPCController"}, static_cast<NPCController*>(nullptr));
+  pc_controller = ComponentAt<PCController>({"LayerMap", "CharController", "PCController"});
+  npc_controller = ComponentAt<NPCController>({"LayerMap", "CharController", "NPCController"});
   main_camera = Child({"LayerMap", "Env", "Main Camera"});
   topview_camera = Child({"LayerMap", "Env", "TopViewCamera"});
   title_camera = Child({"LayerMap", "Env", "TitleScene", "TitleCamera"});
   bird_camera = Child({"LayerMap", "Env", "BirdViewCamera"});
   layer_home = Child({"LayerHome"});
-  home_top = component({"LayerHome", "Canvas", "SimpeSafeArea", "HomeTop"}, static_cast<HomeTop*>(nullptr));
-  frontScreen = component({"LayerMap", "FrontScreen"}, static_cast<FrontScreen*>(nullptr));
-  frontUI = component({"LayerMap", "FrontUI"}, static_cast<FrontUI*>(nullptr));
-  popup = component({"LayerMap", "Popup"}, static_cast<Popup*>(nullptr));
+  home_top = ComponentAt<HomeTop>({"LayerHome", "Canvas", "SimpeSafeArea", "HomeTop"});
+  frontScreen = ComponentAt<FrontScreen>({"LayerMap", "FrontScreen"});
+  frontUI = ComponentAt<FrontUI>({"LayerMap", "FrontUI"});
+  popup = ComponentAt<Popup>({"LayerMap", "Popup"});
   appAdManager = GetComponent<AppAdManagerV2>();
   settingData = GetComponent<SettingData>();
   game_stage_ = GetComponent<GameStage>();
@@ -115,6 +115,11 @@ void AppMain::FillActions() {
   actions[STATE::RUN] = [this] { UpdateRun(); };
   actions[STATE::END] = [this] { UpdateEnd(); };
   actions[STATE::MAX] = [] {};
+}
+
+// The stick must not convert through a camera of an unloaded scene.
+void AppMain::OnDestroy() {
+  if (cnv_camera_ && RelativePosMoveInput::cnv_camera == cnv_camera_) RelativePosMoveInput::cnv_camera = nullptr;
 }
 
 void AppMain::UpdateOne() {
@@ -239,7 +244,8 @@ void AppMain::UpdateInitWait() {
   if (auto* bird = bird_camera ? bird_camera->GetComponent<BirdViewCamera>() : nullptr)
     bird->SetTarget(pc_controller && pc_controller->character.model ? &pc_controller->character.model->transform()
                                                                     : nullptr);
-  RelativePosMoveInput::cnv_camera = topview_camera ? topview_camera->GetComponent<Camera>() : nullptr;
+  cnv_camera_ = topview_camera ? topview_camera->GetComponent<Camera>() : nullptr;
+  RelativePosMoveInput::cnv_camera = cnv_camera_;
   if (frontScreen) frontScreen->SetViewStage(true);
   state = STATE::START;
   if (auto* top = topview_camera ? topview_camera->GetComponent<TopViewCamera>() : nullptr) top->StartZoom(20, 40, 100);

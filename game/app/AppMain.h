@@ -5,11 +5,13 @@
 // root "App" beside the stage controller, its configuration, the remote
 // settings, the sound and the ad manager, and steps the player and guard
 // controllers before its own state each game step.
+#include "engine/core/GameObject.h"
 #include "game/app/KUpdater.h"
 #include "game/ui/ScreenAppLink.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace heist {
 
 class AppAdManagerV2;
+class Camera;
 class EventBase;
 class FrontScreen;
 class FrontUI;
@@ -45,6 +48,7 @@ class AppMain : public ComponentOf<AppMain, KUpdater>, public ScreenAppLink {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   void StartGame(bool b_home) override;
   void NextStage() override;
@@ -96,10 +100,18 @@ class AppMain : public ComponentOf<AppMain, KUpdater>, public ScreenAppLink {
   void CreateStartEvent(int index);
   void EndStartEvent(int index);
   void UpdatePerfText();
+  // The object at `path` of child names below this one, or none.
   GameObject* Child(std::initializer_list<const char*> path) const;
+  template <typename T>
+  T* ComponentAt(std::initializer_list<const char*> path) const {
+    GameObject* obj = Child(path);
+    return obj ? obj->GetComponent<T>() : nullptr;
+  }
 
   GameStage* game_stage_ = nullptr;
   GameStageConfig* config_ = nullptr;
+  // The camera this flow gave the touch stick; compared, never read.
+  Camera* cnv_camera_ = nullptr;
 };
 
 }  // namespace heist

@@ -64,14 +64,14 @@ class MainSceneTest : public ::testing::Test {
 
   // One launch on the data directory `data` (made fresh unless `keep`).
   RunResult Play(const std::string& script, int frames, const std::string& data, bool keep = false,
-                 const std::string& shot = "", int shot_frame = 0) {
+                 const std::string& shot = "", int shot_frame = 0, const std::string& extra = "") {
     const fs::path d = dir_ / data;
     if (!keep) fs::remove_all(d);
     fs::create_directories(d);
     const fs::path input = dir_ / (data + ".txt");
     std::ofstream(input) << script;
     std::string args = "--headless --scene MainScene --state-hash --frames " + std::to_string(frames) +
-                       " --data-dir " + d.string() + " --input " + input.string();
+                       " --data-dir " + d.string() + " --input " + input.string() + extra;
     if (!shot.empty())
       args += " --screenshot " + (shots_ / (shot + ".png")).string() + " --screenshot-frame " +
               std::to_string(shot_frame);
@@ -152,6 +152,17 @@ TEST_F(MainSceneTest, TheBackKeyOpensTheExitPopupAndItsExitButtonEndsTheGame) {
   EXPECT_EQ(Count(r.output, "SystemUI: exit chosen; the application ends"), 1) << r.output;
   EXPECT_EQ(Count(r.output, "engine stop: 342 frames"), 1) << r.output;
   ExpectShot("mainscene_exit_popup");
+}
+
+// --stage plays that stage instead of the saved one, on every start.
+TEST_F(MainSceneTest, TheStageOptionStartsTheNamedStage) {
+  RunResult r = Play("", 200, "data", false, "mainscene_stage_X003", 200, " --stage X003");
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string events = Saved("analytics.jsonl");
+  EXPECT_EQ(Count(events, R"("progression02":"X003","progression03":"NEW","status":"Start")"), 1) << events;
+  EXPECT_EQ(Count(events, R"("progression02":"001")"), 0) << events;
+  RunResult bad = Play("", 200, "bad", false, "", 0, " --stage ../x");
+  EXPECT_EQ(Count(bad.output, "--stage '../x' is no stage id"), 1) << bad.output;
 }
 
 // What the player sees before play: the title over the player's entry, the
