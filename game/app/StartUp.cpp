@@ -69,8 +69,10 @@ void StartUp::Start() {
 
   GlobalObject* core = GlobalObject::GetInstance("SystemCore");
   ResourceLoader* loader = core ? core->gameObject()->GetComponent<ResourceLoader>() : nullptr;
-  if (loader) StartUpResources::Register(*loader);
-  else Log::Error("StartUp: no ResourceLoader on \"SystemCore\"; the game assets are not loaded");
+  if (loader)
+    StartUpResources::Register(*loader);
+  else
+    Log::Error("StartUp: no ResourceLoader on \"SystemCore\"; the game assets are not loaded");
   // The loader, the tables and the system screen outlive the main scene
   // (the error scene replaces it).
   if (core && !core->transform()->parent()) engine().scenes().DontDestroyOnLoad(core->gameObject());
@@ -126,7 +128,8 @@ void StartUp::FillBannerFromScene() {
       if (online->IsError()) return BANNER_STATE::ERROR;
       return online->IsReady() ? BANNER_STATE::FINISH : BANNER_STATE::DOWNLOADING;
     };
-  if (!banner.CreateFromOnlineData) banner.CreateFromOnlineData = [strip](bool b_android) { strip->CreateFromOnlineData(b_android); };
+  if (!banner.CreateFromOnlineData)
+    banner.CreateFromOnlineData = [strip](bool b_android) { strip->CreateFromOnlineData(b_android); };
 }
 
 void StartUp::Update() {
@@ -152,8 +155,10 @@ bool StartUp::StepDownloadFile() {
 
   banner.CreateFromOnlineData(true);
   HandOverBanner();
-  if (appAdManager) appAdManager->Init(std::string(kAdMode));
-  else Log::Error("StartUp: no AppAdManagerV2 on \"{}\"; the game waits for an ad layer", app_main_name);
+  if (appAdManager)
+    appAdManager->Init(std::string(kAdMode));
+  else
+    Log::Error("StartUp: no AppAdManagerV2 on \"{}\"; the game waits for an ad layer", app_main_name);
   state = STATE::INIT_AD;
   return true;
 }
@@ -238,8 +243,10 @@ void StartUp::StartGame(bool b_home) {
   if (dev_top) dev_top->SetActive(false);
   if (stage) stage->gameover_count = 0;
   ScreenAppLink* link = app_main ? app_main->GetComponent<ScreenAppLink>() : nullptr;
-  if (link) link->StartGame(b_home);
-  else Log::Error("StartUp: no application flow on \"{}\"; no stage starts", app_main_name);
+  if (link)
+    link->StartGame(b_home);
+  else
+    Log::Error("StartUp: no application flow on \"{}\"; no stage starts", app_main_name);
 }
 
 void StartUp::ConnectDevelopTools() {
@@ -252,8 +259,10 @@ void StartUp::ConnectDevelopTools() {
 void StartUp::ReturnToDevelopTop() {
   if (GameStage* stage = app_main ? app_main->GetComponent<GameStage>() : nullptr) stage->ClearData();
   if (app_main) app_main->SetActive(false);
-  if (dev_top) dev_top->SetActive(true);
-  else Log::Warning("StartUp: no developer top \"{}\" in the scene", dev_top_name);
+  if (dev_top)
+    dev_top->SetActive(true);
+  else
+    Log::Warning("StartUp: no developer top \"{}\" in the scene", dev_top_name);
 }
 
 void StartUp::SetDevelopStageList() {

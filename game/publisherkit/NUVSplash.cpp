@@ -12,14 +12,12 @@
 namespace heist {
 
 const FieldList& NUVSplash::Fields() {
-  static const FieldList fields("canvas_group", &NUVSplash::canvas_group_path, "load_icon",
-                                &NUVSplash::load_icon_path);
+  static const FieldList fields("canvas_group", &NUVSplash::canvas_group_path, "load_icon", &NUVSplash::load_icon_path);
   return fields;
 }
 
 void NUVSplash::Awake() {
-  canvasGroup = canvas_group_path.empty() ? GetComponent<CanvasGroup>()
-                                          : FindComponent<CanvasGroup>(canvas_group_path);
+  canvasGroup = canvas_group_path.empty() ? GetComponent<CanvasGroup>() : FindComponent<CanvasGroup>(canvas_group_path);
   if (!canvasGroup) Log::Warning("NUVSplash: no CanvasGroup at '{}'; the logo layer does not fade", canvas_group_path);
   if (!load_icon_path.empty()) {
     Transform* icon = transform()->Find(load_icon_path);

@@ -130,8 +130,9 @@ class StartUpTest : public ::testing::Test {
     ASSERT_TRUE(Run([&] { return ads->State() == AppAdManagerV2::eState::Ready; }));
   }
   void AssetsLoaded() {
-    StartUpResources::LoadNow(engine, *manager, {"mapdata", "mapparts_0001", "char", "npc", "eff", "gimmick",
-                                                 "trigger", "key", "treasure", "treasure_base"});
+    StartUpResources::LoadNow(
+        engine, *manager,
+        {"mapdata", "mapparts_0001", "char", "npc", "eff", "gimmick", "trigger", "key", "treasure", "treasure_base"});
   }
   void AddStartUp() {
     startup = engine.CreateGameObject("StartUp")->AddComponent<StartUp>();
@@ -229,8 +230,10 @@ class StartUpFailTest : public StartUpTest, public ::testing::WithParamInterface
 
 TEST_P(StartUpFailTest, AFailedDownloadEndsInTheErrorSceneAndTheSplashIsNeverTold) {
   const FailCase& c = GetParam();
-  if (c.settings_ok) SettingsArrived();
-  else settings->state = SettingData::STATE::DOWNLOAD_FAILED;
+  if (c.settings_ok)
+    SettingsArrived();
+  else
+    settings->state = SettingData::STATE::DOWNLOAD_FAILED;
   banner_state = c.banner;
   AdsReady();
   AssetsLoaded();
@@ -249,15 +252,14 @@ TEST_P(StartUpFailTest, AFailedDownloadEndsInTheErrorSceneAndTheSplashIsNeverTol
   EXPECT_EQ(engine.scenes().GetSceneByName("MainScene"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Downloads, StartUpFailTest,
-                         ::testing::Values(FailCase{false, BANNER::FINISH, "error:download setting file", "Settings"},
-                                           // the settings are looked at first
-                                           FailCase{false, BANNER::ERROR, "error:download setting file", "Both"},
-                                           FailCase{false, BANNER::DOWNLOADING, "error:download setting file",
-                                                    "SettingsWhileBannersLoad"},
-                                           FailCase{true, BANNER::ERROR, "error:download banner setting file",
-                                                    "Banners"}),
-                         [](const ::testing::TestParamInfo<FailCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, StartUpFailTest,
+    ::testing::Values(FailCase{false, BANNER::FINISH, "error:download setting file", "Settings"},
+                      // the settings are looked at first
+                      FailCase{false, BANNER::ERROR, "error:download setting file", "Both"},
+                      FailCase{false, BANNER::DOWNLOADING, "error:download setting file", "SettingsWhileBannersLoad"},
+                      FailCase{true, BANNER::ERROR, "error:download banner setting file", "Banners"}),
+    [](const ::testing::TestParamInfo<FailCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StartUpTest, StartGameClearsTheOverrideAndFailureCountAndStageOptionComesAfter) {
   AddStartUp();

@@ -4,8 +4,8 @@
 #include "net/NetTestSupport.h"
 #include "support/RunHeist.h"
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -50,6 +50,7 @@ class StartUpRunTest : public ::testing::Test {
   // What the host answers for the settings document.
   int settings_status = 200;
   std::string settings_body;
+  int banner_status = 200;
 
   void SetUp() override {
     dir = fs::temp_directory_path() / ("heist_startup_run_" + std::to_string(::getpid()) + "_" +
@@ -60,6 +61,10 @@ class StartUpRunTest : public ::testing::Test {
     server.http.Get("/marblo/setting_112.json", [this](const httplib::Request&, httplib::Response& res) {
       res.status = settings_status;
       res.set_content(settings_body, "application/json");
+    });
+    server.http.Get("/marblo/banner_setting112.json", [this](const httplib::Request&, httplib::Response& res) {
+      res.status = banner_status;
+      res.set_content(ReadAll(RemoteFiles() / "marblo" / "banner_setting112.json"), "application/json");
     });
     server.http.Get(R"(/marblo/([A-Za-z0-9_.-]+))", [](const httplib::Request& req, httplib::Response& res) {
       fs::path file = RemoteFiles() / "marblo" / req.matches[1].str();
@@ -124,6 +129,15 @@ TEST_F(StartUpRunTest, SettingsTheHostRefusesEndInTheErrorScene) {
     EXPECT_GT(FrameOf(log, "scene loaded: ErrorScene"), FrameOf(log, "error:download setting file")) << log;
     EXPECT_EQ(FrameOf(log, "StartUp: ready"), -1) << log;
   }
+}
+
+TEST_F(StartUpRunTest, ABannerDocumentTheHostLacksEndsInTheErrorScene) {
+  banner_status = 404;
+  const std::string log = RunUntil(server.Url(""), "scene loaded: ErrorScene");
+  EXPECT_GT(FrameOf(log, "error:download banner setting file"), 0) << log;
+  EXPECT_EQ(FrameOf(log, "error:download setting file"), -1) << log;
+  EXPECT_GT(FrameOf(log, "scene loaded: ErrorScene"), 0) << log;
+  EXPECT_EQ(FrameOf(log, "StartUp: ready"), -1) << log;
 }
 
 TEST_F(StartUpRunTest, NoHostAtAllEndsInTheErrorScene) {

@@ -29,7 +29,8 @@ Content g_content = Content::ReadyProvider;
 
 void BuildMainScene(Engine& engine, Scene& scene) {
   GameObject* root = engine.CreateGameObjectIn(scene, "App");
-  if (g_content == Content::ReadyProvider) engine.CreateGameObject("StartUp", &root->transform())->AddComponent<FakeReady>();
+  if (g_content == Content::ReadyProvider)
+    engine.CreateGameObject("StartUp", &root->transform())->AddComponent<FakeReady>();
 }
 
 class SplashTest : public ::testing::Test {
