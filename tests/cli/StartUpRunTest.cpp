@@ -78,22 +78,28 @@ class StartUpRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // Each run logs to a file of its own, so that no run reads its
+  // predecessor's lines.
+  fs::path LogPath() const { return dir / ("run" + std::to_string(runs_) + ".log"); }
   std::string Args(const std::string& host) const {
     return "--headless --data-dir " + (dir / "data").string() + " --remote-host " + host + " --log " +
-           (dir / "run.log").string();
+           LogPath().string();
   }
-  std::string Log() const { return ReadAll(dir / "run.log"); }
 
   // Headless frames are not paced while transfers take real time, so no
   // frame count fits every machine: the run has no frame limit and is
   // stopped once its log holds `fragment` (or after 60 s), a few frames on.
   std::string RunUntil(const std::string& host, const std::string& fragment) {
-    const std::string log_path = (dir / "run.log").string();
+    ++runs_;
+    const std::string log_path = LogPath().string();
     RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(HEIST_BINARY) + " " + Args(host) +
                " >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do grep -qF '" + fragment + "' " + log_path +
                " 2>/dev/null && break; sleep 0.1; done; sleep 0.2; kill $pid; wait $pid");
-    return Log();
+    return ReadAll(log_path);
   }
+
+ private:
+  int runs_ = 0;
 };
 
 TEST_F(StartUpRunTest, ANormalLaunchGoesThroughTheSplashToStageOne) {
