@@ -25,6 +25,7 @@ struct View {
     RegisterAllComponents();
     engine.scenes().LoadScene("ColCheck");
     engine.Frame(1.0f / 60.0f);  // fills the field
+    engine.Frame(1.0f / 60.0f);  // puts the probe on its circle
     check = engine.FindComponent<ColCheck>("ColCheck");
   }
   Engine engine;

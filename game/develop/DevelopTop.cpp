@@ -52,7 +52,10 @@ void DevelopTop::Init() {
 void DevelopTop::OnEnable() {
   // The in-play menu belongs to play; back on the picker it is put away.
   if (GameObject* menu = engine().Find("DebugMenu")) menu->SetActive(false);
+  if (was_hidden_) Log::Info("DevelopTop: shown");
 }
+
+void DevelopTop::OnDisable() { was_hidden_ = true; }
 
 void DevelopTop::Bind() {
   if (!appMain) {

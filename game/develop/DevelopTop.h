@@ -31,6 +31,7 @@ class DevelopTop : public ComponentOf<DevelopTop, SimpleUIBase> {
 
   void Init() override;
   void OnEnable() override;
+  void OnDisable() override;
   static const FieldList& Fields();
 
   void SetStageList(std::vector<std::string> new_stage_id_list);
@@ -66,6 +67,10 @@ class DevelopTop : public ComponentOf<DevelopTop, SimpleUIBase> {
   void StartGame(bool b_home);
   void MoveStageIndex(int32_t by);
   void ClearData();
+
+  // Shown again after being hidden (the log says so; a run script waits
+  // for it).
+  bool was_hidden_ = false;
 };
 
 }  // namespace heist
