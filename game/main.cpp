@@ -8,6 +8,7 @@
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/sdl/SdlScreenshotSession.h"
 #include "engine/platform/sdl/WindowDriver.h"
+#include "game/app/ReleaseVersion.h"
 #include "game/app/RemoteHost.h"
 #include "game/develop/GameComponents.h"
 
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr const char* kVersion = "1.1.4";
+constexpr const char* kVersion = heist::ReleaseVersion::VERSION;
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   int a = 0, b = 0;
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   heist::RegisterAllComponents();
 
   CLI::App app{"Heist: a maze stealth puzzle game", "heist"};
-  bool headless = false, state_hash = false;
+  bool headless = false, state_hash = false, develop = false;
   long frames = -1;
   float dt = 1.0f / 60.0f;
   std::string screen = "1080x1920", window = "540x960", data_dir, log_file, lang, input_file, record_file,
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   app.add_option("--remote-host", remote_host, "Base URL of the remote file host");
   app.add_option("--assets", assets, "Packaged asset root");
   app.add_option("--ads", ads_file, "Ad network simulation (JSON) for the ads SDK stand-in");
+  app.add_flag("--develop", develop, "Developer build: the developer top and the debug menu");
   app.add_flag("--state-hash", state_hash, "Log a hash of the scene trees after the last frame");
   app.set_version_flag("--version", kVersion);
 
@@ -137,6 +139,8 @@ int main(int argc, char** argv) {
     if (!ads_file.empty()) application.SetLaunchOption("ads", ads_file);
     // The ads stand-in counts its latencies in frames when headless.
     if (headless) application.SetLaunchOption("headless", "1");
+    // Without it no developer screen or menu of the game is reachable.
+    if (develop) application.SetLaunchOption("develop", "1");
 
     std::string first = FirstScene(engine.scenes(), scene);
     if (!scene.empty() && !engine.scenes().Exists(scene)) {
@@ -144,8 +148,8 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
 
-    Log::Info("engine start: heist {} ({}, data {})", kVersion, headless ? "headless" : "window",
-              application.persistentDataPath());
+    Log::Info("engine start: heist {} ({}{}, data {})", kVersion, headless ? "headless" : "window",
+              develop ? ", develop" : "", application.persistentDataPath());
     if (first.empty()) engine.scenes().CreateScene("Empty");
     else engine.scenes().LoadScene(first);
     if (!headless) ran = heist::WindowDriver(options).Run(engine);

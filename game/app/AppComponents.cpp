@@ -6,19 +6,19 @@
 #include "game/app/GameStage.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/GlobalObject.h"
-#include "game/app/MainSceneLauncher.h"
 #include "game/app/NetManager.h"
 #include "game/app/ResourceLoader.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/SceneTemplates.h"
 #include "game/app/SettingData.h"
 #include "game/app/StageInfo.h"
+#include "game/app/StartUp.h"
 
 namespace heist {
 
 void RegisterAppComponents() {
   ComponentRegistry::Add<SettingData, NetManager, ResourceLoader, GlobalObject, ResourceManager, StageInfo,
-                         GameStageConfig, GameStage, AppMain, MainSceneLauncher, AppKitLink, SceneTemplates>();
+                         GameStageConfig, GameStage, AppMain, AppKitLink, SceneTemplates, StartUp>();
 }
 
 }  // namespace heist

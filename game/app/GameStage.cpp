@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "game/analytics/VibrationHelper.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/SettingData.h"
@@ -24,6 +25,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/FrontScreen.h"
 #include "game/ui/FrontUI.h"
+#include "game/ui/SimpleUIBase.h"
 
 #include <glm/geometric.hpp>
 
@@ -94,6 +96,11 @@ void GameStage::Update() {
 bool GameStage::Paused() {
   if (config_ && config_->is_pause) return true;
   if (front_screen_ && front_screen_->IsActiveScreen()) return true;
+  // The developer menu (the screen on "DebugMenu") holds play while its
+  // panel is open.
+  if (debug_menu_ && debug_menu_->gameObject()->activeInHierarchy())
+    if (Image* panel = debug_menu_->GetImage("MainPanel"); panel && panel->gameObject()->activeInHierarchy())
+      return true;
   return false;
 }
 
@@ -116,6 +123,7 @@ void GameStage::Bind() {
   bird_camera_ = engine().FindComponent<BirdViewCamera>("BirdViewCamera");
   screen_effect_ = engine().FindComponent<ScreenEffect>("ScreenEffect");
   effect2d_ = engine().FindComponent<Effect2D>("Effect2D");
+  debug_menu_ = engine().FindComponent<SimpleUIBase>("DebugMenu");
   if (!bound_) {
     bound_ = true;
     std::string missing;

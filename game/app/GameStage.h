@@ -32,6 +32,7 @@ class NPCController;
 class NpcAI;
 class PCController;
 class ScreenEffect;
+class SimpleUIBase;
 class SettingData;
 class SoundManager;
 class StageInfo;
@@ -117,6 +118,7 @@ class GameStage : public ComponentOf<GameStage> {
   BirdViewCamera* bird_camera_ = nullptr;
   ScreenEffect* screen_effect_ = nullptr;
   Effect2D* effect2d_ = nullptr;
+  SimpleUIBase* debug_menu_ = nullptr;
   glm::vec3 start_pos_{0.0f};
   glm::vec3 center_pos_{0.0f};
   END end_ = END::NONE;

@@ -13,6 +13,9 @@ void RegisterSoundCheckScene();
 void RegisterEffectCheckScene();
 void RegisterAdCheckScene();
 void RegisterUICheckScene();
+void RegisterColCheckScene();
+void RegisterColCheck2Scene();
+void RegisterDevelopTopScene();
 void RegisterKitCheckScene();
 
 }  // namespace heist

@@ -9,6 +9,7 @@
 #include "game/app/AppComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/chara/CharaComponents.h"
+#include "game/develop/DevelopComponents.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/effect/EffectComponents.h"
 #include "game/map/MapComponents.h"
@@ -39,6 +40,10 @@ void RegisterGameComponents() {
   RegisterEffectCheckScene();
   RegisterAdCheckScene();
   RegisterUICheckScene();
+  RegisterColCheckScene();
+  RegisterColCheck2Scene();
+  RegisterDevelopTopScene();
+  RegisterDevelopComponents();
   RegisterKitCheckScene();
 }
 

@@ -17,6 +17,8 @@
 #include "game/publisherkit/NUVCollecting_SimpleInnerArea.h"
 #include "game/publisherkit/NUVCollecting_UILang.h"
 #include "game/publisherkit/NUVOnlineBanner.h"
+#include "game/publisherkit/NUVSplash.h"
+#include "game/publisherkit/NUVSplash_RotationTween.h"
 
 namespace heist {
 
@@ -26,6 +28,7 @@ void RegisterPublisherKitComponents() {
   ComponentRegistry::Add<AppReviewUI>();
   ComponentRegistry::Add<NUVOnlineBanner>();
   ComponentRegistry::Add<NUVBanner>();
+  ComponentRegistry::Add<NUVSplash, NUVSplash_RotationTween>();
   ComponentRegistry::Add<NUVCollectingMenu>();
   ComponentRegistry::Add<NUVCollectingMenuSingleton>();
   ComponentRegistry::Add<ButtonLineAddFriend>();

@@ -127,6 +127,10 @@ TEST_F(AppMainTest, AStageWithoutGuardsShowsItsTreasuresWhenTheStartEnds) {
 // left alone, the list emptied, while the display is off.
 TEST_F(AppMainTest, ThePerformanceTextAveragesAtMostSixtyFrames) {
   Launch();
+  // The text sits in the developer layer, which the debug menu's ViewPerf shows.
+  Transform* layer = app->transform()->Find("LayerDevelop");
+  ASSERT_NE(layer, nullptr);
+  layer->gameObject().SetActive(true);
   auto* text = engine.FindComponent<Text>("PerfText");
   ASSERT_NE(text, nullptr);
   app->check_perf = true;

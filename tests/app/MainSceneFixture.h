@@ -1,7 +1,7 @@
 #pragma once
 // The packaged scene "MainScene" loaded in a test engine over a recording
 // audio backend, on its own data directory, stepped frame by frame (one
-// game step a frame) until its launcher has started the first stage. The
+// game step a frame) until its start-up has started the first stage. The
 // flow, its screens and its stage-start events are reached through the
 // scene's own objects.
 #include "engine/audio/null/NullAudioBackend.h"
@@ -13,8 +13,8 @@
 #include "game/app/GameStage.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/KUpdater.h"
-#include "game/app/MainSceneLauncher.h"
 #include "game/app/SettingData.h"
+#include "game/app/StartUp.h"
 #include "game/chara/BasicCharacter.h"
 #include "game/chara/MoveInput.h"
 #include "game/chara/NpcLogic.h"
@@ -75,19 +75,20 @@ class MainSceneFixture : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // Loads the scene and runs until the launcher has started the first stage
+  // Loads the scene and runs until start-up has started the first stage
   // (the flow is in INIT, not yet stepped).
   void Launch() {
     engine.scenes().LoadScene("MainScene");
     Frame();
     app = engine.FindComponent<AppMain>("App");
-    launcher = engine.FindComponent<MainSceneLauncher>("App");
-    ASSERT_TRUE(app && launcher);
+    startup = engine.FindComponent<StartUp>("StartUp");
+    ASSERT_TRUE(app && startup);
     config = app->GetComponent<GameStageConfig>();
     stage = app->GetComponent<GameStage>();
     settings = app->GetComponent<SettingData>();
-    for (int i = 0; i < 600 && launcher->State() != MainSceneLauncher::STATE::READY; ++i) Frame();
-    ASSERT_EQ(launcher->State(), MainSceneLauncher::STATE::READY);
+    // The remote files arrive in real time while frames run unpaced.
+    for (int i = 0; i < 3000 && startup->state != StartUp::STATE::READY; ++i) Frame();
+    ASSERT_EQ(startup->state, StartUp::STATE::READY);
     ASSERT_EQ(app->state, AppMain::STATE::INIT);
   }
 
@@ -126,7 +127,7 @@ class MainSceneFixture : public ::testing::Test {
   Engine engine;
   std::shared_ptr<NullAudioBackend> audio;
   AppMain* app = nullptr;
-  MainSceneLauncher* launcher = nullptr;
+  StartUp* startup = nullptr;
   GameStageConfig* config = nullptr;
   GameStage* stage = nullptr;
   SettingData* settings = nullptr;
