@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/app/GameStageConfig.h"
 #include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
 #include "game/map/MapDataManager.h"
@@ -20,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <queue>
 #include <set>
 
 namespace heist {
@@ -74,6 +76,11 @@ struct Guard {
   std::string path;
   std::vector<Point> waypoints;  // the node, then its patrol points
   std::vector<Point> carried;
+  // Where the guard may face on its first running step: towards the camera
+  // (-z) from the introduction, and its patrol facing, which the body turns
+  // to over the following steps (a standing guard's node rotation; walkers
+  // keep the camera-facing turn).
+  std::vector<V2> facings;
 };
 
 struct Door {
@@ -141,7 +148,7 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     for (Transform* t : ChildrenNamed(node, "trigger")) trap.buttons.push_back(Flat(t->position()));
   };
   if (group == "Npc") {
-    Guard g{path, {{path, pos}}, {}};
+    Guard g{path, {{path, pos}}, {}, {{0.0f, -1.0f}}};
     for (const auto& c : node->children()) {
       Point p{PathOf(&c->transform()), Flat(c->transform().position())};
       if (IsCarriedTreasure(c->name())) {
@@ -150,6 +157,10 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
       } else {
         g.waypoints.push_back(p);
       }
+    }
+    if (g.waypoints.size() < 2) {
+      const glm::vec3 f = node->forward();
+      if (glm::length(V2(f.x, f.z)) > 1e-5f) g.facings.push_back(glm::normalize(V2(f.x, f.z)));
     }
     out.guards.push_back(g);
   } else if (group == "Treasure") {
@@ -263,7 +274,62 @@ class Reach {
   }
   bool Empty() const { return places_.empty(); }
 
+  // Walk lengths from the reached place nearest `from` to every reached
+  // place (infinite where none), over lattice steps in eight directions; a
+  // diagonal step needs both of its side places to stand, so the walk never
+  // cuts a wall corner.
+  std::vector<float> WalkFrom(V2 from) const {
+    std::vector<float> dist(seen_.size(), kFar);
+    if (places_.empty()) return dist;
+    size_t best = 0;
+    for (size_t k = 1; k < places_.size(); ++k)
+      if (glm::distance(places_[k], from) < glm::distance(places_[best], from)) best = k;
+    using Item = std::pair<float, std::pair<int, int>>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    const auto [bi, bj] = Lattice(places_[best]);
+    dist[Index(bi, bj)] = 0.0f;
+    open.push({0.0f, {bi, bj}});
+    const float diag = StageCheck::kLattice * std::sqrt(2.0f);
+    while (!open.empty()) {
+      auto [d, ij] = open.top();
+      open.pop();
+      auto [i, j] = ij;
+      if (d > dist[Index(i, j)]) continue;
+      for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) {
+          if (di == 0 && dj == 0) continue;
+          const int a = i + di, b = j + dj;
+          if (!Reached(a, b)) continue;
+          if (di != 0 && dj != 0 && (!Reached(a, j) || !Reached(i, b))) continue;
+          const float nd = d + (di != 0 && dj != 0 ? diag : StageCheck::kLattice);
+          if (nd < dist[Index(a, b)]) {
+            dist[Index(a, b)] = nd;
+            open.push({nd, {a, b}});
+          }
+        }
+    }
+    return dist;
+  }
+  // The shortest walk in `dist` to a place within `dist_reach` of p (or,
+  // with `square`, within that half side per axis), and that place.
+  std::pair<float, V2> WalkTo(const std::vector<float>& dist, V2 p, float reach, bool square) const {
+    std::pair<float, V2> best{kFar, p};
+    for (V2 q : places_) {
+      const bool in = square ? std::fabs(p.x - q.x) <= reach && std::fabs(p.y - q.y) <= reach
+                             : glm::distance(p, q) <= reach;
+      const auto [i, j] = Lattice(q);
+      if (in && dist[Index(i, j)] < best.first) best = {dist[Index(i, j)], q};
+    }
+    return best;
+  }
+  static constexpr float kFar = 1e30f;
+
  private:
+  std::pair<int, int> Lattice(V2 p) const {
+    return {static_cast<int>(std::lround((p.x + 0.5f) / StageCheck::kLattice)),
+            static_cast<int>(std::lround((0.5f - p.y) / StageCheck::kLattice))};
+  }
+  bool Reached(int i, int j) const { return Inside(i, j) && seen_[Index(i, j)]; }
   bool Inside(int i, int j) const { return i >= 0 && j >= 0 && i < nw_ && j < nh_; }
   size_t Index(int i, int j) const { return static_cast<size_t>(j * nw_ + i); }
   const ClearanceGrid& grid_;
@@ -322,6 +388,7 @@ class Rules {
 
   std::vector<std::string> Run() {
     Floor();
+    FirstSight();
     Lasers();
     Templates();
     Reachable();
@@ -344,6 +411,56 @@ class Rules {
       else if (code <= 0)
         Fault(n.path, fmt::format("at {} is in {} cell {},{}", At(n.pos), code == 0 ? "the wall" : "the void", iw, ih));
     }
+  }
+
+  // A guard's sight test on the first running step, with every door shut:
+  // the player still stands at the start and must not be seen before
+  // taking a step.
+  void FirstSight() {
+    grid_.extra.clear();
+    for (const Door& d : layout_.doors) grid_.extra.push_back(d.box);
+    const float cone = std::cos(StageCheck::kSightAngle * 0.5f);  // the game's argument, in radians
+    for (const Guard& g : layout_.guards) {
+      const V2 at = g.waypoints[0].pos;
+      const float d = glm::distance(at, start_);
+      if (d > StageCheck::kSightRange) continue;
+      bool seen = d < StageCheck::kContactRange;
+      for (V2 f : g.facings)
+        seen = seen || (glm::dot(f, (start_ - at) / d) >= cone && !grid_.SegmentHits(at, start_, true));
+      if (seen) Fault(g.path, fmt::format("at {} sees the start {} on the first step", At(at), At(start_)));
+    }
+    grid_.extra.clear();
+  }
+
+  // The walk a player makes to take everything: from the start, always on
+  // to the nearest target not yet taken, over the places the body stands.
+  // Keys count as reached where they are reached at all, so the walk is a
+  // lower bound on the real one, which may go back and forth between doors.
+  void WalkTime(const Reach& safe, const std::vector<std::pair<Point, bool>>& targets) {
+    std::vector<bool> done(targets.size(), false);
+    V2 at = start_;
+    float total = 0.0f;
+    for (size_t n = 0; n < targets.size(); ++n) {
+      const std::vector<float> dist = safe.WalkFrom(at);
+      std::pair<float, V2> best{Reach::kFar, at};
+      size_t pick = targets.size();
+      for (size_t k = 0; k < targets.size(); ++k) {
+        if (done[k]) continue;
+        const bool square = targets[k].second;
+        auto w = safe.WalkTo(dist, targets[k].first.pos, square ? StageCheck::kButtonReach : StageCheck::kTakeReach,
+                             square);
+        if (w.first < best.first) best = w, pick = k;
+      }
+      if (pick == targets.size()) return;  // the rest is out of reach, a fault of its own
+      done[pick] = true;
+      total += best.first;
+      at = best.second;
+    }
+    const float seconds = total / StageCheck::kPlayerSpeed / 60.0f;
+    if (seconds > StageCheck::kMaxWalkSeconds)
+      Fault("Start", fmt::format("the walk from the start past every target is {:.0f} units, {:.1f} s at the player's "
+                                 "speed, over the bound of {:g} s",
+                                 total, seconds, StageCheck::kMaxWalkSeconds));
   }
 
   void Lasers() {
@@ -382,18 +499,29 @@ class Rules {
                          : fmt::format("at {} is out of the player's reach from the start", At(p.pos)));
       return false;
     };
-    for (const Point& t : layout_.treasures) need(t, false);
+    // Targets the walk goes past (the second member: a button's square zone).
+    std::vector<std::pair<Point, bool>> walk;
+    auto take = [&](const Point& p, bool button) {
+      const bool ok = need(p, button);
+      if (ok) walk.push_back({p, button});
+      return ok;
+    };
+    for (const Point& t : layout_.treasures) take(t, false);
     for (const Guard& g : layout_.guards)
-      for (const Point& t : g.carried) need(t, false);
+      for (const Point& t : g.carried) take(t, false);
     for (const Door& d : layout_.doors)
-      for (const Point& k : d.keys) need(k, false);
-    for (const Point& g : layout_.goals) need(g, true);
+      for (const Point& k : d.keys) take(k, false);
+    for (const Point& g : layout_.goals) take(g, true);
     for (const Trap& t : layout_.traps) {
       bool any = false;
-      for (size_t i = 0; i < t.buttons.size(); ++i)
-        any = need({t.path + "/trigger", t.buttons[i]}, true) || any;
+      for (size_t i = 0; i < t.buttons.size(); ++i) {
+        const Point b{t.path + "/trigger", t.buttons[i]};
+        // One button of a trap is enough for the walk; the others are spares.
+        any = (any ? need(b, true) : take(b, true)) || any;
+      }
       button_reached_.push_back(any);
     }
+    WalkTime(safe, walk);
   }
 
   void Patrols() {
@@ -456,6 +584,66 @@ class Rules {
   std::vector<std::string> faults_;
 };
 
+// Cells in which two grids of one size differ, read straight or with b
+// mirrored left to right; -1 when the sizes differ.
+int MazeDifference(const MapDataManager::FLOORDATA& a, const MapDataManager::FLOORDATA& b, bool mirror) {
+  if (a.w != b.w || a.h != b.h) return -1;
+  int n = 0;
+  for (int ih = 0; ih < a.h; ++ih)
+    for (int iw = 0; iw < a.w; ++iw) {
+      const bool fa = a.At(iw, ih) > 0, fb = b.At(mirror ? a.w - 1 - iw : iw, ih) > 0;
+      n += fa != fb ? 1 : 0;
+    }
+  return n;
+}
+
+// Floor cells with wall on three sides: the builder's corner pieces for
+// such a cell reserve a wall cell that no piece then fills, so the walls
+// drawn and the walls that block differ there.
+std::vector<std::string> DeadEnds(const std::string& id, const MapDataManager::FLOORDATA& f) {
+  std::vector<std::string> out;
+  for (int ih = 0; ih < f.h; ++ih)
+    for (int iw = 0; iw < f.w; ++iw) {
+      if (f.At(iw, ih) <= 0) continue;
+      const int walls = (f.At(iw - 1, ih) == 0) + (f.At(iw + 1, ih) == 0) + (f.At(iw, ih - 1) == 0) +
+                        (f.At(iw, ih + 1) == 0);
+      if (walls >= 3)
+        out.push_back(fmt::format("stage {}: mapdata/0001: floor cell {},{} is walled on {} sides, which the wall "
+                                  "pieces leave partly open",
+                                  id, iw, ih, walls));
+    }
+  return out;
+}
+
+bool InPlayList(const std::string& id) {
+  const auto& ids = GameStageConfig::stage_id_list;
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The maps of the other stages of the play list that are this stage's
+// maze. Maps outside the list (developer and test stages) are free to
+// repeat one another.
+std::vector<std::string> SharedMazes(const std::string& id, const MapDataManager::FLOORDATA& floor,
+                                     const MapDataManager::MAPDATA_LIST& list) {
+  std::vector<std::string> out;
+  if (!InPlayList(id)) return out;
+  std::set<std::string> named;
+  for (const auto& m : list.mapdata) {
+    if (m.mapname == id || !InPlayList(m.mapname) || !named.insert(m.mapname).second) continue;
+    auto other = MapDataManager::CreateFloorData(m.data, nullptr);
+    if (!other) continue;
+    for (bool mirror : {false, true}) {
+      const int d = MazeDifference(floor, *other, mirror);
+      if (d >= 0 && d < StageCheck::kMinMazeDifference) {
+        out.push_back(fmt::format("stage {}: mapdata/0001: the maze is stage {}'s{} with {} cell{} changed", id,
+                                  m.mapname, mirror ? " mirrored" : "", d, d == 1 ? "" : "s"));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
@@ -476,6 +664,7 @@ std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
   auto floor = MapDataManager::CreateFloorData(entry->data, &error);
   if (!floor) return fault("mapdata/0001", error);
   if (!MapDataManager::CheckPlayable(*floor, &error)) return fault("mapdata/0001", error);
+  std::vector<std::string> faults = DeadEnds(stage_id, *floor);
   const auto plan = MapDataManager::PlanFloor(*floor);
 
   AssetPtr layout_asset = loader.LoadNow("stageinfo/" + stage_id);
@@ -496,7 +685,10 @@ std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
     ReadPlacement(node, parent_name, grid, layout);
   });
   engine_.DestroyAndDetach(info_obj);
-  return Rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f)))).Run();
+  for (std::string& f : SharedMazes(stage_id, *floor, *list)) faults.push_back(std::move(f));
+  for (std::string& f : Rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f)))).Run())
+    faults.push_back(std::move(f));
+  return faults;
 }
 
 std::vector<std::string> StageCheck::PackagedStages(const std::string& asset_root) {

@@ -14,7 +14,11 @@
 //   - laser check points lie on floor cells;
 //   - a walking guard reaches every patrol point and keeps wall clearance
 //     along its legs, which cross no laser and no spike footprint;
-//   - every template a layout names is in the start-up list.
+//   - every template a layout names is in the start-up list;
+//   - no guard sees the player at the start on the first step;
+//   - the walk past every target takes at most kMaxWalkSeconds;
+//   - no other stage of the play list has the same maze (or its mirror image);
+//   - no floor cell is walled on three sides.
 #include <glm/vec2.hpp>
 
 #include <string>
@@ -42,6 +46,20 @@ class StageCheck {
   static constexpr float kButtonReach = 1.25f;
   // Spacing of the places the reach search tries.
   static constexpr float kLattice = 0.25f;
+  // A guard's patrol sight: range, cone angle (the game passes degrees to a
+  // cosine that takes radians, which makes the cone about +-58 degrees) and
+  // the contact range inside which it sees in every direction.
+  static constexpr float kSightRange = 6.0f;
+  static constexpr float kSightAngle = 90.0f;
+  static constexpr float kContactRange = 0.25f;
+  // The player's walking speed per game step, and the longest walk past
+  // every target a player accepts: 30 s, 270 units at 9 units a second,
+  // about ten crossings of the tallest maze.
+  static constexpr float kPlayerSpeed = 0.15f;
+  static constexpr float kMaxWalkSeconds = 30.0f;
+  // Two mazes of one size that differ in fewer cells than this (straight or
+  // mirrored left to right) are one maze.
+  static constexpr int kMinMazeDifference = 8;
 
   explicit StageCheck(Engine& engine) : engine_(engine) {}
 
