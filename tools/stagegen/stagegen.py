@@ -287,21 +287,29 @@ def room_stand(st, args):
 
 
 def room_chain(st, args):
-    """A guard walking a loop of three or four places round a block in the
-    room's middle."""
+    """A guard walking a chain of places round a block in the room's middle
+    and back: along the top, down the right passage and along the bottom
+    (with `short`, only the top and the right passage, reversing at both
+    ends). The hole lies on its last leg; its button is in the next room
+    down, right under the passage, where the guard never comes."""
     h = int(args.get("h", 5))
     r0 = st.floor_rows(h)
     a, b = 4, st.w - 5
     for c in range(a, b + 1):
         st.wall(c, r0 + h // 2)
     zt, zb = -(r0 + 0.5), -(r0 + h - 1.5)
-    pts = [(b + 2.5 - 1, zt), (b + 2.5 - 1, zb), (1.5, zb)]
+    right = b + 1.5
+    pts = [(right, zt), (right, zb), (1.5, zb)]
     if "short" in args:
         pts = pts[:2]
     st.guard(1.5, zt, 90, pts, carry="carry" in args)
     if "hole" in args:
-        hx = float(args.get("at", st.cx()))
-        st.trap("Hole", "hole", "hole", (hx, zb), [(st.w - 2, -(r0 + h // 2))], [(hx, zb)])
+        if "short" in args:
+            at = (right, -(r0 + h // 2))
+        else:
+            at = (float(args.get("at", st.cx())), zb)
+        button = (st.w - 2, -(r0 + h // 2)) if args.get("btn") == "in" else (st.w - 2, -(r0 + h + 1))
+        st.trap("Hole", "hole", "hole", at, [button], [at])
     if "loot" in args:
         st.treasure(st.cx(), -(r0 + h // 2 + 1) if "low" in args else -r0)
 
