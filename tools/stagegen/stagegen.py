@@ -221,6 +221,8 @@ def room_loot(st, args):
         # Two bars hanging from the top wall, a two-cell lane outside each
         # and two free rows below them.
         for c in (3, st.w - 4):
+            if any(st.rows[r0 - 1][cc] > 0 for cc in (c - 1, c, c + 1)):
+                continue  # a bar under a gap would narrow it
             for r in range(r0, r0 + h - 2):
                 st.wall(c, r)
     if "pillars" in args and h >= 5:
@@ -253,6 +255,10 @@ def room_walk(st, args):
         # A second walker two rows down, starting from the other side.
         z2 = z - 2
         st.guard(right, z2, -90, [(left, z2)], carry="carry2" in args)
+        if "heavyboth" in args:
+            # One weight with a marker on each line: released once, it
+            # crushes whichever walkers stand under it.
+            st.trap("Heavy", "heavy", "heavy", (tx, z), [(1, -(r0 + h - 1))], [(tx, z), (tx, z2)])
         if "hole2" in args:
             bx2 = st.w - 2 if args.get("btn", "l") == "l" else 1
             st.trap("Hole", "hole", "hole", (tx, z2), [(bx2, -(r0 + h - 1))], [(tx, z2)])
