@@ -43,7 +43,9 @@ class PatrolTest : public StageGuardsFixture {};
 
 TEST_F(PatrolTest, EveryWalkingGuardReachesEachPatrolPlaceInTurn) {
   constexpr int kSteps = 6000;  // 100 s of play: several rounds of the longest patrol
-  for (const char* id : kStages) {
+  const std::vector<std::string> ids = Stages();
+  ASSERT_GE(ids.size(), 10u);
+  for (const std::string& id : ids) {
     ASSERT_TRUE(Build(id)) << "stage " << id;
     config->chase_enable = false;
     pc->character.model->transform().SetPosition({1000, 0, 1000});  // out of every guard's way

@@ -5,6 +5,7 @@
 // is sought where the guard stands. A failure names the stage, the target
 // and where the walk ended.
 #include "CharaFixture.h"
+#include "map/PackagedGrids.h"
 #include "tests/support/StageRig.h"
 
 #include "engine/assets/AssetLoader.h"
@@ -31,7 +32,6 @@
 namespace heist {
 namespace {
 
-const char* const kStages[] = {"001", "002", "X003", "X004", "X006", "X007", "X008", "X009", "X012", "XX03"};
 
 struct Target {
   std::string what;  // "treasure tr_01", "key key_00", "button Hole/hole_00/trigger"
@@ -212,7 +212,9 @@ class StageWalkTest : public CharaFixture {
 };
 
 TEST_F(StageWalkTest, ThePlayerWalksFromTheStartToEveryTreasureKeyAndButton) {
-  for (const char* id : kStages) {
+  const std::vector<std::string> ids = PackagedStageIds(engine.application().assetRoot());
+  ASSERT_GE(ids.size(), 10u);
+  for (const std::string& id : ids) {
     ASSERT_TRUE(Build(id)) << "stage " << id << " could not be built";
     std::vector<Target> targets = Targets(id);
     EXPECT_FALSE(targets.empty()) << "stage " << id << " has nothing to walk to";
