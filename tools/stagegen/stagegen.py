@@ -292,6 +292,21 @@ def room_stand(st, args):
         st.treasure(1 if bx != 1 else st.w - 2, -r0)
 
 
+def room_pair(st, args):
+    """Two standing guards facing each other across the room on one weight
+    with a marker under each; its button is in the next room down, under
+    the room's middle, where neither sees it."""
+    h = 3
+    r0 = st.floor_rows(h)
+    z = -(r0 + 1)
+    xl, xr = 3.0, float(st.w - 4)
+    st.guard(xl, z, 90, carry=True)
+    st.guard(xr, z, -90, carry=True, mirror="mirror" in args)
+    st.trap("Heavy", "heavy", "heavy", (st.cx(), z), [(st.cx(), -(r0 + h + 1))], [(xl, z), (xr, z)])
+    if "loot" in args:
+        st.treasure(st.cx(), -r0)
+
+
 def room_chain(st, args):
     """A guard walking a chain of places round a block in the room's middle
     and back: along the top, down the right passage and along the bottom
@@ -363,6 +378,25 @@ def room_laser(st, args):
         st.treasure(float(args.get("lx", st.cx())), -(r0 if h > 2 else r0))
 
 
+def room_lane(st, args):
+    """A tall room split down the middle by a five-unit beam along z; the two
+    halves meet only under the beam's lower end. With `walker` a guard walks
+    up and down the left half over a hole whose button is in the right half,
+    out of its range."""
+    h = 13
+    r0 = st.floor_rows(h)
+    c = st.cx()
+    st.groups["Laser"].add(Node("Laser_5-%d" % st.count["laser"], (c, -(r0 + 5)), 90))
+    st.count["laser"] += 1
+    st.traps.add("Laser")
+    st.treasure(1, -r0)
+    st.treasure(st.w - 2, -r0)
+    if "walker" in args:
+        x = 2.5
+        st.guard(x, -(r0 + 1), 0, [(x, -(r0 + 9))], carry="carry" in args)
+        st.trap("Hole", "hole", "hole", (x, -(r0 + 5)), [(st.w - 2, -(r0 + 5))], [(x, -(r0 + 5))])
+
+
 def room_spike(st, args):
     """Spike walls on the room's top row at both sides of a treasure."""
     h = int(args.get("h", 3))
@@ -409,7 +443,8 @@ def place_keys(st, r0, h):
 
 
 ROOMS = {"start": room_start, "loot": room_loot, "walk": room_walk, "stand": room_stand,
-         "chain": room_chain, "turret": room_turret, "laser": room_laser, "spike": room_spike}
+         "chain": room_chain, "turret": room_turret, "laser": room_laser, "spike": room_spike,
+         "lane": room_lane, "pair": room_pair}
 
 
 def parse_room(text):
@@ -445,8 +480,11 @@ def decorate(st, count):
                 mark(x0 + (x1 - x0) * k / 20, z0 + (z1 - z0) * k / 20, 2)
     # The way round a beam runs along the side walls: nothing in its rows.
     for laser in st.groups["Laser"].children:
-        for c in range(st.w):
-            mark(c, laser.pos[1], 2)
+        size = int(laser.name.split("-")[0].split("_")[1])
+        along_z = laser.rot % 180 != 0
+        for k in range(-size, size + 1) if along_z else (0,):
+            for c in range(st.w):
+                mark(c, laser.pos[1] + k, 2)
     for r, row in enumerate(st.rows):
         for c, v in enumerate(row):
             if (r in st.dividers and v > 0) or v == 2:  # a gap, the start
