@@ -6,9 +6,16 @@
 // passes every rule; each other fixture changes one thing.
 #include "support/RunHeist.h"
 
+#include "engine/core/Application.h"
+#include "game/app/GameStageConfig.h"
+#include "game/map/MapDataManager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +43,31 @@ TEST(StageCheckTest, EveryPackagedStagePasses) {
   ASSERT_NE(at, std::string::npos) << r.output;
   EXPECT_GE(std::stoi(r.output.substr(at + 18)), 10) << r.output;
   EXPECT_NE(r.output.find(" stages, 0 faults"), std::string::npos) << r.output;
+}
+
+// The play list is content-complete: every stage it names ships a layout
+// and a map, so the packaged run above checks all of them.
+TEST(StageCheckTest, EveryStageOfThePlayListIsPackaged) {
+  const fs::path root = Application().assetRoot();
+  std::ifstream in(root / "mapdata" / "0001.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto list = MapDataManager::ParseMapDataList(text.str());
+  ASSERT_TRUE(list);
+  std::set<std::string> maps;
+  for (const auto& m : list->mapdata) maps.insert(m.mapname);
+  for (const char* id : GameStageConfig::stage_id_list) {
+    EXPECT_TRUE(fs::exists(root / "stageinfo" / (std::string(id) + ".prefab.json"))) << id;
+    EXPECT_EQ(maps.count(id), 1u) << id;
+  }
+}
+
+TEST(StageCheckTest, WalksPrintsEachStagesWalkInSeconds) {
+  test::RunResult r = Check("--assets " + Fixtures() + " --walks FWALK OK01");
+  EXPECT_NE(r.output.find("stage FWALK: walk 36.3 s"), std::string::npos) << r.output;
+  const size_t at = r.output.find("stage OK01: walk ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  EXPECT_GT(std::stof(r.output.substr(at + 17)), 0.0f) << r.output;
 }
 
 TEST(StageCheckTest, TheCleanFixturePasses) {

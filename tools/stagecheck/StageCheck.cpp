@@ -386,6 +386,9 @@ class Rules {
   Rules(std::string id, ClearanceGrid& grid, Layout& layout, V2 start)
       : id_(std::move(id)), grid_(grid), layout_(layout), start_(start) {}
 
+  // The walk past every target, in seconds (0 until Run).
+  float walk_seconds() const { return walk_seconds_; }
+
   std::vector<std::string> Run() {
     Floor();
     FirstSight();
@@ -457,6 +460,7 @@ class Rules {
       at = best.second;
     }
     const float seconds = total / StageCheck::kPlayerSpeed / 60.0f;
+    walk_seconds_ = seconds;
     if (seconds > StageCheck::kMaxWalkSeconds)
       Fault("Start", fmt::format("the walk from the start past every target is {:.0f} units, {:.1f} s at the player's "
                                  "speed, over the bound of {:g} s",
@@ -582,6 +586,7 @@ class Rules {
   std::vector<bool> open_;
   std::vector<bool> button_reached_;
   std::vector<std::string> faults_;
+  float walk_seconds_ = 0.0f;
 };
 
 // Cells in which two grids of one size differ, read straight or with b
@@ -647,6 +652,7 @@ std::vector<std::string> SharedMazes(const std::string& id, const MapDataManager
 }  // namespace
 
 std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
+  last_walk_seconds_ = 0.0f;
   auto fault = [&](const std::string& what, const std::string& text) {
     return std::vector<std::string>{fmt::format("stage {}: {}: {}", stage_id, what, text)};
   };
@@ -686,8 +692,9 @@ std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
   });
   engine_.DestroyAndDetach(info_obj);
   for (std::string& f : SharedMazes(stage_id, *floor, *list)) faults.push_back(std::move(f));
-  for (std::string& f : Rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f)))).Run())
-    faults.push_back(std::move(f));
+  Rules rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f))));
+  for (std::string& f : rules.Run()) faults.push_back(std::move(f));
+  last_walk_seconds_ = rules.walk_seconds();
   return faults;
 }
 

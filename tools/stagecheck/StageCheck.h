@@ -65,11 +65,15 @@ class StageCheck {
 
   // The fault lines of one stage; empty when it passes.
   std::vector<std::string> Check(const std::string& stage_id);
+  // The walk past every target of the stage last checked, in seconds at
+  // the player's speed; 0 when the check stopped before the walk.
+  float last_walk_seconds() const { return last_walk_seconds_; }
   // Identifiers of every layout under "<asset root>/stageinfo", sorted.
   static std::vector<std::string> PackagedStages(const std::string& asset_root);
 
  private:
   Engine& engine_;
+  float last_walk_seconds_ = 0.0f;
 };
 
 }  // namespace heist
