@@ -132,6 +132,14 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       // Two stages of the play list on one maze (X015 has one pillar more).
       {"X014", {"stage X014: mapdata/0001: the maze is stage X015's with 1 cell changed"}},
       {"X015", {"stage X015: mapdata/0001: the maze is stage X014's with 1 cell changed"}},
+      // A standing guard with a treasure stands on its hole right above
+      // the one-way gap (moved to x 5.5 .. 7.5); the hole's button lies
+      // past it, so the player is caught on the way to it.
+      {"FPINNED",
+       {"stage FPINNED: hole_00/trigger: at (1.5, -1.5) is reached only within catching range of a standing guard "
+        "with a treasure, which no trap the player reaches first kills",
+        "stage FPINNED: npc_00: carries a treasure, but no hole, weight or turret that a reachable button sets off "
+        "meets its patrol path"}},
       {"FWALK", {"stage FWALK: Start: the walk from the start past every target is 327 units, 36.3 s at the player's speed, "
                  "over the bound of 30 s"}},
       // A treasure walled in beside the room (a pocket walled on three
@@ -155,7 +163,7 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 21 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 22 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

@@ -238,8 +238,13 @@ class Reach {
     if (avoid_)
       for (const Deadly& d : deadly_)
         if (d.Contains(p, StageCheck::kDeadlyMargin)) return false;
+    for (V2 g : guards)
+      if (glm::distance(p, g) < StageCheck::kCatchRange + StageCheck::kDeadlyMargin) return false;
     return true;
   }
+  // Standing guards still alive: the player never comes within catching
+  // range of one, since it never moves away.
+  std::vector<V2> guards;
   // Every place joined to `start` by lattice steps through standing places.
   void Fill(V2 start) {
     seen_.assign(static_cast<size_t>(nw_ * nh_), false);
@@ -341,14 +346,28 @@ class Reach {
   std::vector<V2> places_;
 };
 
+// A standing guard that carries a treasure must die where it stands, on
+// the trap laid under it: luring it away (a guard that sees the player
+// chases) would take it off that trap. Until it dies its catching range is
+// closed to the player, since a guard catches within range seen or not.
+// A standing guard without treasure may be lured away, so it closes nothing.
+bool Pinned(const Guard& g) { return g.waypoints.size() < 2 && !g.carried.empty(); }
+
 // Opens every door one of whose keys (and whose zone) the player reaches,
-// until no more open; the grid keeps the doors still shut.
-void OpenDoors(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start, std::vector<bool>& open) {
+// and kills every pinned guard that a trap with a reached button covers,
+// until nothing more changes; the grid keeps the doors still shut and the
+// reach the pinned guards still standing. With `guards` false they are left
+// out.
+void Unlock(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start, bool guards, std::vector<bool>& open) {
   open.assign(layout.doors.size(), false);
+  std::vector<bool> alive(layout.guards.size(), guards);
   for (bool changed = true; changed;) {
     grid.extra.clear();
     for (size_t i = 0; i < layout.doors.size(); ++i)
       if (!open[i]) grid.extra.push_back(layout.doors[i].box);
+    reach.guards.clear();
+    for (size_t i = 0; i < layout.guards.size(); ++i)
+      if (alive[i] && Pinned(layout.guards[i])) reach.guards.push_back(layout.guards[i].waypoints[0].pos);
     reach.Fill(start);
     changed = false;
     for (size_t i = 0; i < layout.doors.size(); ++i) {
@@ -357,6 +376,20 @@ void OpenDoors(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start
       const bool key = std::any_of(d.keys.begin(), d.keys.end(),
                                    [&](const Point& k) { return reach.Near(k.pos, StageCheck::kTakeReach); });
       if (key && reach.NearSquare(d.pos, StageCheck::kButtonReach)) open[i] = changed = true;
+    }
+    for (size_t i = 0; i < layout.guards.size(); ++i) {
+      if (!alive[i] || !Pinned(layout.guards[i])) continue;
+      const V2 at = layout.guards[i].waypoints[0].pos;
+      for (const Trap& t : layout.traps) {
+        const bool pressed = std::any_of(t.buttons.begin(), t.buttons.end(),
+                                         [&](V2 b) { return reach.NearSquare(b, StageCheck::kButtonReach); });
+        const bool covers = std::any_of(t.zones.begin(), t.zones.end(), [&](const Zone& z) { return z.Contains(at); });
+        if (pressed && covers) {
+          alive[i] = false;
+          changed = true;
+          break;
+        }
+      }
     }
   }
 }
@@ -484,23 +517,32 @@ class Rules {
 
   void Reachable() {
     Reach safe(grid_, layout_.deadly, true);
-    OpenDoors(grid_, layout_, safe, start_, open_);
+    Unlock(grid_, layout_, safe, start_, true, open_);
     if (safe.Empty()) {
       Fault("Start", fmt::format("the player cannot stand at the start {}", At(start_)));
       return;
     }
-    // The same search through deadly zones tells "walled off" from "only
-    // past a trap that kills the player".
-    ClearanceGrid bold_grid = grid_;
-    Reach bold(bold_grid, layout_.deadly, false);
-    std::vector<bool> bold_open;
-    OpenDoors(bold_grid, layout_, bold, start_, bold_open);
+    // The same search past standing guards, and then also through deadly
+    // zones, tells "walled off" from "only past a guard nothing kills
+    // first" and "only past a trap that kills the player".
+    ClearanceGrid free_grid = grid_, bold_grid = grid_;
+    Reach unguarded(free_grid, layout_.deadly, true), bold(bold_grid, layout_.deadly, false);
+    std::vector<bool> unguarded_open, bold_open;
+    Unlock(free_grid, layout_, unguarded, start_, false, unguarded_open);
+    Unlock(bold_grid, layout_, bold, start_, false, bold_open);
+    auto in = [](const Reach& r, const Point& p, bool button) {
+      return button ? r.NearSquare(p.pos, StageCheck::kButtonReach) : r.Near(p.pos, StageCheck::kTakeReach);
+    };
     auto need = [&](const Point& p, bool button) {
-      const bool ok = button ? safe.NearSquare(p.pos, StageCheck::kButtonReach) : safe.Near(p.pos, StageCheck::kTakeReach);
-      if (ok) return true;
-      const bool past = button ? bold.NearSquare(p.pos, StageCheck::kButtonReach) : bold.Near(p.pos, StageCheck::kTakeReach);
-      Fault(p.path, past ? fmt::format("at {} is reached only across an always-deadly zone", At(p.pos))
-                         : fmt::format("at {} is out of the player's reach from the start", At(p.pos)));
+      if (in(safe, p, button)) return true;
+      if (in(unguarded, p, button))
+        Fault(p.path, fmt::format("at {} is reached only within catching range of a standing guard with a "
+                                  "treasure, which no trap the player reaches first kills",
+                                  At(p.pos)));
+      else if (in(bold, p, button))
+        Fault(p.path, fmt::format("at {} is reached only across an always-deadly zone", At(p.pos)));
+      else
+        Fault(p.path, fmt::format("at {} is out of the player's reach from the start", At(p.pos)));
       return false;
     };
     // Targets the walk goes past (the second member: a button's square zone).

@@ -7,8 +7,10 @@
 // Rules:
 //   - every node of the layout stands on a floor cell;
 //   - the player's body reaches every treasure, key, button and goal from
-//     the start, with doors shut until one of their keys is reachable, and
-//     without crossing a laser or a spike footprint;
+//     the start, with doors shut until one of their keys is reachable,
+//     without crossing a laser or a spike footprint, and never within
+//     catching range of a standing guard that carries a treasure until a
+//     trap whose button it reaches covers that guard;
 //   - a guard that carries treasures meets the zone of a hole, weight or
 //     turret whose button the player reaches (a pusher only moves guards);
 //   - laser check points lie on floor cells;
@@ -38,8 +40,11 @@ class StageCheck {
   // kGuardMargin so the walk's last step still moves more than 0.01.
   static constexpr float kGuardReach = 0.75f;
   static constexpr float kGuardMargin = 0.05f;
-  // Distance a body keeps from always-deadly zones on the way.
+  // Distance a body keeps from always-deadly zones on the way, and from a
+  // standing guard's catching range.
   static constexpr float kDeadlyMargin = 0.1f;
+  // A guard catches the player within this distance, seen or not.
+  static constexpr float kCatchRange = 1.5f;
   // Items are taken within 2.0 and buttons pressed within 1.5 (per axis);
   // the player is asked to come a quarter unit closer than that.
   static constexpr float kTakeReach = 1.75f;

@@ -275,15 +275,17 @@ def room_walk(st, args):
 
 def room_stand(st, args):
     """A standing guard at the room's centre, turning about; a weight or a
-    hole under it, button in a corner."""
+    hole under it, its button in a corner of the next room down."""
     h = int(args.get("h", 3))
     r0 = st.floor_rows(h)
     x = float(args.get("x", st.cx()))
     z = -(r0 + h // 2)
     rot = {"l": -90, "r": 90, "u": 0, "d": 180}[args.get("face", "l")]
     st.guard(x, z, rot, carry="carry" in args, mirror="mirror" in args)
+    # The button is in the next room down: in the guard's own room the
+    # player could not come round the guard to it without being caught.
     bx = 1 if args.get("btn", "l") == "l" else st.w - 2
-    bz = -(r0 + h - 1) - float(args.get("down", 0))
+    bz = -(r0 + h - 1) - float(args.get("down", 2))
     if "heavy" in args:
         st.trap("Heavy", "heavy", "heavy", (x, z), [(bx, bz)], [(x, z)])
     if "hole" in args:
