@@ -239,8 +239,8 @@ def room_loot(st, args):
 
 def room_walk(st, args):
     """A guard walking across the room's middle row; with `hole` or `heavy`
-    the trap sits on its path and the button in the room's lower corner,
-    out of the guard's line."""
+    the trap sits on its path and the button in the room's lower corner
+    (or `down` rows lower), out of the guard's line."""
     h = int(args.get("h", 3))
     r0 = st.floor_rows(h)
     z = -(r0 + h // 2) if h % 2 else -(r0 + h / 2 - 0.5)
@@ -251,6 +251,9 @@ def room_walk(st, args):
         left, right = right, left
     g = st.guard(left, z, 90, [(right, z)], carry="carry" in args)
     tx = float(args.get("at", st.cx()))
+    # With two walkers every row of the room is within catching range of a
+    # walker's line, so their buttons are in the next room down.
+    bz = -(r0 + h - 1) - float(args.get("down", 2 if "two" in args else 0))
     if "two" in args and h >= 5:
         # A second walker two rows down, starting from the other side.
         z2 = z - 2
@@ -258,12 +261,11 @@ def room_walk(st, args):
         if "heavyboth" in args:
             # One weight with a marker on each line: released once, it
             # crushes whichever walkers stand under it.
-            st.trap("Heavy", "heavy", "heavy", (tx, z), [(1, -(r0 + h - 1))], [(tx, z), (tx, z2)])
+            st.trap("Heavy", "heavy", "heavy", (tx, z), [(1, bz)], [(tx, z), (tx, z2)])
         if "hole2" in args:
             bx2 = st.w - 2 if args.get("btn", "l") == "l" else 1
-            st.trap("Hole", "hole", "hole", (tx, z2), [(bx2, -(r0 + h - 1))], [(tx, z2)])
+            st.trap("Hole", "hole", "hole", (tx, z2), [(bx2, bz)], [(tx, z2)])
     bx = 1 if args.get("btn", "l") == "l" else st.w - 2
-    bz = -(r0 + h - 1) - float(args.get("down", 0))
     if "hole" in args:
         st.trap("Hole", "hole", "hole", (tx, z), [(bx, bz)], [(tx, z)])
     if "heavy" in args:
