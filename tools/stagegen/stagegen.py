@@ -18,7 +18,10 @@ left as it is on disk (its map entry and layout), so a hand mend survives
 regeneration. Run from anywhere:
 
   python3 tools/stagegen/stagegen.py            # write every planned stage
+  python3 tools/stagegen/stagegen.py --check    # only tell whether the files match the plan
   python3 tools/stagegen/stagegen.py --print X  # draw one stage's maze
+
+Then build/debug/heist_stagecheck judges the result.
 """
 import argparse
 import json
@@ -602,6 +605,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--plan", default=os.path.join(HERE, "plan.txt"))
     ap.add_argument("--print", dest="show", help="draw one stage's maze and stop")
+    ap.add_argument("--check", action="store_true", help="write nothing; fail when a file differs from the plan")
     a = ap.parse_args()
     plan = read_plan(a.plan)
     keep = hand_edited()
@@ -623,10 +627,29 @@ def main():
         built.append((p, st))
     if bad or a.show:
         return 1
+    files = outputs(built, keep)
+    if a.check:
+        stale = [path for path, text in files.items()
+                 if not os.path.exists(path) or open(path, encoding="utf-8").read() != text]
+        for path in stale:
+            print("stagegen: %s differs from what the plan builds" % os.path.relpath(path, ROOT), file=sys.stderr)
+        return 1 if stale else 0
+    for path, text in files.items():
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    print("stagegen: wrote %d stages (%d kept as hand-edited)" % (len(built), len(keep & {p["id"] for p, _ in built})))
+    return 0
+
+
+def outputs(built, keep):
+    """The text of every file the plan writes, by path: the map data with
+    the planned maps after the others, and each planned stage's layout
+    (a hand-edited stage keeps its map entry and layout as they are)."""
     data = json.load(open(MAPDATA, encoding="utf-8"))
     planned = {p["id"] for p, _ in built}
     old = {m["mapname"]: m for m in data["mapdata"]}
     maps = [m for m in data["mapdata"] if m["mapname"] not in planned]
+    files = {}
     for p, st in built:
         if p["id"] in keep and p["id"] in old:
             maps.append(old[p["id"]])
@@ -634,12 +657,9 @@ def main():
         maps.append({"mapname": p["id"], "data": [",".join(str(v) for v in row) for row in st.rows]})
         groups = [st.groups[n] for n in ("Start", "Npc", "Treasure", "Door", "Hole", "Heavy", "Spike", "Laser",
                                          "Turret", "Move", "Anim", "Goal")]
-        with open(os.path.join(STAGEINFO, p["id"] + ".prefab.json"), "w", encoding="utf-8") as f:
-            f.write(layout_text(p["id"], groups))
-    with open(MAPDATA, "w", encoding="utf-8") as f:
-        f.write(json.dumps({"mapdata": maps}, indent=2) + "\n")
-    print("stagegen: wrote %d stages (%d kept as hand-edited)" % (len(built), len(keep & planned)))
-    return 0
+        files[os.path.join(STAGEINFO, p["id"] + ".prefab.json")] = layout_text(p["id"], groups)
+    files[MAPDATA] = json.dumps({"mapdata": maps}, indent=2) + "\n"
+    return files
 
 
 if __name__ == "__main__":
