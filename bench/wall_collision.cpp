@@ -30,6 +30,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace heist {
@@ -202,7 +203,8 @@ BENCHMARK(BM_CheckHitNew2_Everything);
 BENCHMARK(BM_CheckHitNew2_DoorsOnly);
 
 // The console output, then one line per query variant with its time per
-// segment relative to the reference walk. With --benchmark_repetitions the
+// segment relative to the reference walk (wall-clock, and CPU time, which a
+// busy machine disturbs less). With --benchmark_repetitions the
 // medians are compared (the machine may be busy with other work; run with
 // e.g. --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
 // for steadier figures), otherwise the single runs.
@@ -213,9 +215,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       const std::string name = r.run_name.function_name;
       if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_.count(name)) {
-        times_[name] = r.GetAdjustedRealTime();
+        times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
       } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times_[name] = r.GetAdjustedRealTime();
+        times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
         medians_.insert(name);
       }
     }
@@ -224,15 +226,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const auto ref = times_.find("BM_ReferenceGridWalk");
-    if (ref == times_.end() || ref->second <= 0.0) return;
+    if (ref == times_.end() || ref->second.first <= 0.0 || ref->second.second <= 0.0) return;
     for (const auto& [name, t] : times_) {
       if (name == ref->first) continue;
-      GetOutputStream() << name << " / BM_ReferenceGridWalk = " << t / ref->second << "\n";
+      GetOutputStream() << name << " / BM_ReferenceGridWalk = " << t.first / ref->second.first << " (CPU time "
+                        << t.second / ref->second.second << ")\n";
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, std::pair<double, double>> times_;  // real, CPU
   std::set<std::string> medians_;
 };
 

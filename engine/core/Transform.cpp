@@ -178,7 +178,9 @@ void Transform::SetLocalEulerAngles(const glm::vec3& deg) {
 }
 
 void Transform::Moved() {
+  // A stale cache was counted when it went stale, and so were all below it.
   if (!world_.valid) return;
+  ++version_;
   world_.valid = false;
   world_.inverse_valid = false;
   for (const auto& c : children_) c->transform().Moved();

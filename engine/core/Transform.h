@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,15 @@ class Transform {
   void LookAt(const glm::vec3& target, const glm::vec3& world_up = {0, 1, 0});
 
   glm::mat4 localToWorldMatrix() const { return World().matrix; }
+  // Changes whenever the world pose may have changed (this transform, an
+  // ancestor or the parent link moved); equal readings mean the same world
+  // matrix, so a value derived from it can be kept until the reading moves.
+  // Reading brings the kept pose up to date: only a kept pose that goes
+  // stale is counted.
+  uint64_t version() const {
+    if (!world_.valid) (void)World();
+    return version_;
+  }
   glm::mat4 worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -102,6 +112,7 @@ class Transform {
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
   mutable WorldCache world_;
+  uint64_t version_ = 0;  // bumped when world_ goes from valid to stale
 };
 
 }  // namespace heist

@@ -34,7 +34,7 @@ int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
 // against double constants, as the grid walk has always done.
 bool OnBorderSpan(float diff) {
   const double d = diff;
-  return -0.001 <= d && d < 1.001;
+  return (-0.001 <= d) & (d < 1.001);  // both tests taken: no branch to mispredict
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ struct WallBlock2D::Walk {
       for (int32_t m = m_first; lo <= m && m <= hi; m += kStepM) {
         const int64_t dm = int64_t{m} - m0, d2 = dk2 + dm * dm;
         if (d2 > best.limit) break;
-        if (grid.block_list[index] && (k != k0 || m != m0)) offer(d2, k, m);
+        if (grid.cells_[index] && (k != k0 || m != m0)) offer(d2, k, m);
         index = kStepM > 0 ? index + m_stride : index - m_stride;
       }
     }
@@ -282,6 +282,17 @@ struct WallBlock2D::Walk {
     return LineWalkDir<kByRows, -1, -1>(grid, line, box, sx, sy);
   }
 
+  //
+  // The walk ends at the first blocked cell of the leading sweep: nothing
+  // listed after it can come first. Neighbouring lines share a border value,
+  // and the values move one way along the walk (a * x + b and (y - b) / a
+  // keep order in float, and so does truncation), so each cell of a later
+  // line is at least as far from the start's m as this line's last cell
+  // and strictly further in k: its squared distance is larger. The other
+  // sweep adds only cells beside grid corners the line passes within
+  // rounding; those beside this line's far border or an earlier one were
+  // offered when that border was evaluated, and those beside a later
+  // corner lie in later lines, no nearer in m than this line's last cell.
   template <bool kByRows, int32_t step_k, int32_t step_m>
   static std::optional<Cell> LineWalkDir(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
                                          int32_t sy) {
@@ -311,9 +322,10 @@ struct WallBlock2D::Walk {
     // The other sweep, consulted around a corner the line passes close to;
     // t is clamped(v). Within the clamp range d is v's fraction; outside it
     // the range test, taken only then, turns the corner down.
+    const float far_band = 1.0f - band;
     auto corner_near = [&](int32_t border, float v, int32_t t) {
       const float d = v - static_cast<float>(t);
-      if (d > band && d < 1.0f - band) return;
+      if (d > band && d < far_band) [[likely]] return;
       // Only just below 0 (truncated to 0) is a negative d near a corner
       // that can touch the grid.
       if (d < -band) return;
@@ -325,11 +337,18 @@ struct WallBlock2D::Walk {
         OfferCorner(grid, line, box, sx, sy, border, n, best);
       }
     };
-    int32_t border = step_k > 0 ? k0 : k0 + 1;
+    // Only lines inside the grid hold cells that can stop the segment; a
+    // start beyond its far side walks in from the grid's edge.
+    const int32_t k_begin = step_k > 0 ? k0 : std::min(k0, k_cells - 1);
+    const int32_t k_end = step_k > 0 ? std::min(k_hi, k_cells - 1) : k_lo;
+    const uint8_t* cells = grid.cells_.data();
+    const size_t start_index = grid.IsInnerPos(sx, sy) ? static_cast<size_t>(k0) * k_stride + static_cast<size_t>(m0) * m_stride
+                                                       : std::numeric_limits<size_t>::max();
+    int32_t border = step_k > 0 ? k_begin : k_begin + 1;
     float v = value_at(border);
     int32_t near_m = clamped(v);
     corner_near(border, v, near_m);
-    for (int32_t k = k0; k_lo <= k && k <= k_hi; k += step_k) {
+    for (int32_t k = k_begin; step_k > 0 ? k <= k_end : k >= k_end; k += step_k) {
       const int64_t dk = int64_t{k} - k0, dk2 = dk * dk;
       if (dk2 > best.limit) break;
       border += step_k;
@@ -339,19 +358,19 @@ struct WallBlock2D::Walk {
       const int32_t lo = std::max(std::min(near_m, far_m), m_lo);
       const int32_t hi = std::min(std::max(near_m, far_m), m_hi);
       near_m = far_m;
-      if (k < 0 || k >= k_cells) continue;  // a start beyond the grid walks in
       // Cells are walked away from the start's line, so the first blocked
       // one of a line is the only one of it that can be nearest.
-      size_t index = static_cast<size_t>(k) * k_stride + static_cast<size_t>(step_m > 0 ? lo : hi) * m_stride;
-      for (int32_t m = step_m > 0 ? lo : hi; lo <= m && m <= hi; m += step_m) {
-        if (grid.block_list[index] && (k != k0 || m != m0)) {
+      const int32_t m_first = step_m > 0 ? lo : hi;
+      size_t index = static_cast<size_t>(k) * k_stride + static_cast<size_t>(m_first) * m_stride;
+      for (int32_t m = m_first; step_m > 0 ? m <= hi : m >= lo; m += step_m) {
+        if (cells[index] && index != start_index) {
           const int64_t dm = int64_t{m} - m0;
           if (kByRows) {
             best.Offer(dk2 + dm * dm, m, k);
           } else {
             best.Offer(dk2 + dm * dm, k, m);
           }
-          break;
+          return best.cell;
         }
         index = step_m > 0 ? index + m_stride : index - m_stride;
       }
@@ -381,9 +400,21 @@ struct WallBlock2D::Walk {
                                   {cx + 1.0f, a * (cx + 1.0f) + b}};
       const bool ok[] = {OnBorderSpan(points[0].x - cx), OnBorderSpan(points[1].x - cx),
                          OnBorderSpan(points[2].y - cy), OnBorderSpan(points[3].y - cy)};
-      for (int i = 0; i < 4; ++i)
-        if (ok[i]) keep(points[i]);
-      return best;
+      // keep() without branches: which points count and which is nearest
+      // depend on where the line crosses, which no predictor guesses.
+      bool have = false;
+      int nearest = 0;
+      float nearest_d2 = 0.0f;
+      for (int i = 0; i < 4; ++i) {
+        const glm::vec2 d = points[i] - line.p1;
+        const float d2 = d.x * d.x + d.y * d.y;
+        const bool take = ok[i] & (!have | (d2 < nearest_d2));
+        nearest = take ? i : nearest;
+        nearest_d2 = take ? d2 : nearest_d2;
+        have |= ok[i];
+      }
+      if (!have) return std::nullopt;
+      return HIT_RESULT{points[nearest]};
     }
     if (line.linetype == LT::T_VERTICAL) {
       for (float y : {cy, cy + 1.0f}) {
@@ -441,6 +472,7 @@ void WallBlock2D::Create(int _width, int _hidth) {
   width = std::max(_width, 0);
   hidth = std::max(_hidth, 0);
   block_list.assign(static_cast<size_t>(width) * static_cast<size_t>(hidth), false);
+  cells_.assign(block_list.size(), 0);
   // Both sweeps of one segment list at most two cells per column and row of
   // the walked area, so queries never grow this.
   scratch_.clear();
@@ -451,17 +483,29 @@ void WallBlock2D::Clear() {
   width = 0;
   hidth = 0;
   block_list.clear();
+  cells_.clear();
 }
 
-bool WallBlock2D::At(int ix, int iy) const { return !IsInnerPos(ix, iy) || Blocked(ix, iy); }
+bool WallBlock2D::At(int ix, int iy) const {
+  return !IsInnerPos(ix, iy) ||
+         block_list[static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width)];
+}
 
 void WallBlock2D::Set(int ix, int iy, bool b) {
   if (!IsInnerPos(ix, iy)) return;
-  block_list[static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width)] = b;
+  const size_t index = static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width);
+  block_list[index] = b;
+  cells_[index] = b ? 1 : 0;
+}
+
+void WallBlock2D::SyncCells() const {
+  cells_.assign(block_list.begin(), block_list.end());
 }
 
 std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::vec2 p2) const {
   if (width <= 0 || hidth <= 0) return std::nullopt;
+  if (cells_.size() != block_list.size()) SyncCells();
+  if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return std::nullopt;
   const int32_t sx = LIMIT_LINE::P2B(p1.x), sy = LIMIT_LINE::P2B(p1.y);
   const int32_t ex = LIMIT_LINE::P2B(p2.x), ey = LIMIT_LINE::P2B(p2.y);
   const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
@@ -474,9 +518,11 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
   // the box was clipped away from takes the full walk.
   if (box.Holds(sx, sy)) {
     const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
-    const bool one_sweep = line.linetype != LineParam::LINETYPE::T_POINT && std::isfinite(line.a) &&
-                           std::isfinite(line.b) && std::isfinite(p1.x) && std::isfinite(p1.y) &&
-                           std::isfinite(p2.x) && std::isfinite(p2.y) && Walk::OneSweepServes(line, box);
+    // One test for all six values: a sum is finite only if every term is
+    // (finite terms that overflow only send a query to the full walk).
+    const bool one_sweep = line.linetype != LineParam::LINETYPE::T_POINT &&
+                           std::isfinite(p1.x + p1.y + p2.x + p2.y + line.a + line.b) &&
+                           Walk::OneSweepServes(line, box);
     const auto cell = one_sweep ? Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y)
                                 : Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
     if (!cell) return std::nullopt;

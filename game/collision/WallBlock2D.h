@@ -55,7 +55,7 @@ class WallBlock2D {
 
   int32_t width = 0;
   int32_t hidth = 0;
-  std::vector<bool> block_list;  // row-major, index ix + iy * width; true = blocked
+  std::vector<bool> block_list;  // row-major, index ix + iy * width; true = blocked; write through Set
 
  private:
   // A listed cell with its place in the listing order.
@@ -70,9 +70,16 @@ class WallBlock2D {
 
   bool Blocked(int32_t ix, int32_t iy) const {
     return IsInnerPos(ix, iy) &&
-           block_list[static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width)];
+           cells_[static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width)] != 0;
   }
+  // Brings cells_ back to block_list after block_list was resized directly.
+  void SyncCells() const;
 
+  // block_list as one byte per cell, which the walk reads: a packed bit
+  // costs several instructions per cell. Create, Set and Clear keep both;
+  // write cells through Set (a direct resize of block_list is noticed and
+  // copied over at the next query, a direct write to one flag is not).
+  mutable std::vector<uint8_t> cells_;
   // Blocked cells met by the full walk; kept to reuse its capacity.
   mutable std::vector<Cell> scratch_;
 };

@@ -23,10 +23,10 @@ constexpr int kWallModeNew2 = 4;
 
 constexpr float kFlatMargin = 0.01f;
 // Relative growth of a collider's world bounds in the reject before the
-// exact ray test, and the direction component below which a ray counts as
-// not moving along that axis there.
+// exact ray test, and the share of a cross product's terms allowed for
+// rounding there.
 constexpr float kBoundsMargin = 1e-3f;
-constexpr float kParallel = 1e-8f;
+constexpr float kCrossRounding = 1e-5f;
 
 bool RectCrossed(const WallCollision::COLLISION_DATA& data, const LineParam& line) {
   return line.CheckCrossRect(data.min.x, data.min.z, data.max.x, data.max.z);
@@ -38,6 +38,31 @@ float ToGrid(float v, float scale, float offset) {
   if (scale == 1.0f || scale == -1.0f) return v * scale + offset;
   return v / scale + offset;
 }
+
+// The nearest contact of the colliders tried so far, the first of equal
+// distances kept. Anything nearer than len + 1 counts; that bound is set at
+// the first contact, so a query that meets none never works out its length.
+template <typename Segment>
+class NearestContact {
+ public:
+  explicit NearestContact(const Segment& seg) : seg_(seg) {}
+  void Offer(const WallCollision::HIT_RESULT& r) {
+    if (!found_) best_ = seg_.Len() + 1.0f;
+    const float dist = glm::length(r.pos - seg_.start);
+    if (dist < best_) {
+      best_ = dist;
+      nearest_ = r;
+    }
+    found_ = true;
+  }
+  const std::optional<WallCollision::HIT_RESULT>& nearest() const { return nearest_; }
+
+ private:
+  const Segment& seg_;
+  float best_ = 0.0f;
+  bool found_ = false;
+  std::optional<WallCollision::HIT_RESULT> nearest_;
+};
 
 }  // namespace
 
@@ -57,12 +82,17 @@ void WallCollision::AddCollider(const BoxCollider* col, bool isFixed, int group_
     data.min = b.min;
     data.worldToLocalMatrix = col->transform()->worldToLocalMatrix();
   }
+  auto index = [&](size_t i) {
+    group1_.push_back(static_cast<uint32_t>(i));
+    group1_boxes_.push_back(WorldBox{});  // worked out at its first query
+  };
   if (!Group1IndexCurrent()) {
     group1_.clear();
+    group1_boxes_.clear();
     for (size_t i = 0; i < data_list.size(); ++i)
-      if (data_list[i].group_id == 1) group1_.push_back(static_cast<uint32_t>(i));
+      if (data_list[i].group_id == 1 && data_list[i].col) index(i);
   }
-  if (group_id == 1) group1_.push_back(static_cast<uint32_t>(data_list.size()));
+  if (group_id == 1) index(data_list.size());
   data_list.push_back(data);
   indexed_size_ = data_list.size();
 }
@@ -160,74 +190,74 @@ const Ray& WallCollision::Segment::ray() const {
   return ray_;
 }
 
-const glm::vec3& WallCollision::Segment::InvDir() const {
-  if (!has_inv_dir_) {
-    const glm::vec3& dir = ray().direction;
-    for (int a = 0; a < 3; ++a) inv_dir_[a] = std::abs(dir[a]) < kParallel ? 0.0f : 1.0f / dir[a];
-    has_inv_dir_ = true;
-  }
-  return inv_dir_;
-}
-
-// Whether the segment can meet the box, by the box's world axis-aligned
-// bounds taken from its object's current world matrix (the transform keeps
-// that matrix until the object moves): first against the segment's own
-// box, then along the ray within [0, len]. The bounds grow by a margin well
-// above float error, so a contact the exact ray test would report is never
-// rejected; what passes still gets the exact test.
-bool WallCollision::BoundsMayBeHit(const BoxCollider& col, const Segment& seg) {
-  const glm::mat4 m = col.transform()->localToWorldMatrix();
+// The box's world axis-aligned bounds from its object's current world
+// matrix, grown by a margin well above float error, so that a contact the
+// exact ray test would report is never rejected by them.
+WallCollision::WorldBox WallCollision::BoxOf(const BoxCollider& col) {
+  WorldBox box;
+  box.col = &col;
+  box.tf = col.transform();
+  const glm::mat4 m = box.tf->localToWorldMatrix();
+  box.version = box.tf->version();
+  box.col_center = col.center;
+  box.col_size = col.size;
   const glm::vec3 h = glm::abs(col.size) * 0.5f;
-  const glm::vec3 c(m * glm::vec4(col.center, 1.0f));
-  glm::vec3 e;
+  box.c = glm::vec3(m * glm::vec4(col.center, 1.0f));
   for (int a = 0; a < 3; ++a) {
     const float extent = std::abs(m[0][a]) * h.x + std::abs(m[1][a]) * h.y + std::abs(m[2][a]) * h.z;
-    e[a] = extent + kBoundsMargin * (1.0f + extent + std::abs(c[a]));
-    if (seg.hi[a] < c[a] - e[a] || seg.lo[a] > c[a] + e[a]) return false;
+    box.e[a] = extent + kBoundsMargin * (1.0f + extent + std::abs(box.c[a]));
   }
-  const glm::vec3& inv_dir = seg.InvDir();
-  float t_min = 0.0f, t_max = std::min(seg.Len(), seg.reach);
+  return box;
+}
+
+// Whether the segment can meet the box, by separating axes: the box's own
+// three (against the segment's box, which shrinks with the reach), then the
+// three across the segment's direction, where the whole line projects to
+// one value: (start - c) x d on each axis, against the box's reach there.
+// No division and no square root. The cross terms are allowed their
+// rounding (well under 1e-5 of the products' size) before they reject.
+bool WallCollision::BoxMayBeHit(const WorldBox& box, const Segment& seg) {
+  for (int a = 0; a < 3; ++a)
+    if (seg.hi[a] < box.c[a] - box.e[a] || seg.lo[a] > box.c[a] + box.e[a]) return false;
+  const glm::vec3 o = seg.start - box.c, d = seg.end - seg.start, ad = glm::abs(d);
   for (int a = 0; a < 3; ++a) {
-    if (inv_dir[a] == 0.0f) continue;  // the box test above already holds the ray's span
-    const float o = seg.start[a] - c[a];
-    float t1 = (-e[a] - o) * inv_dir[a], t2 = (e[a] - o) * inv_dir[a];
-    if (t1 > t2) std::swap(t1, t2);
-    t_min = std::max(t_min, t1);
-    t_max = std::min(t_max, t2);
-    if (t_min > t_max + kBoundsMargin) return false;
+    const int i = (a + 1) % 3, j = (a + 2) % 3;
+    const float p = o[i] * d[j], q = o[j] * d[i];
+    const float reach = box.e[i] * ad[j] + box.e[j] * ad[i];
+    if (std::abs(p - q) > reach + kCrossRounding * (std::abs(p) + std::abs(q))) return false;
   }
   return true;
 }
 
+std::optional<WallCollision::HIT_RESULT> WallCollision::DoorsHit(const Segment& seg) const {
+  NearestContact<Segment> nearest(seg);
+  for (size_t k = 0; k < group1_.size(); ++k) {
+    const COLLISION_DATA& entry = data_list[group1_[k]];
+    WorldBox& box = group1_boxes_[k];
+    if (!box.Current(*entry.col)) box = BoxOf(*entry.col);
+    if (!BoxMayBeHit(box, seg) || !entry.col->isActiveAndEnabled()) continue;
+    if (const auto hit = entry.col->Raycast(seg.ray(), seg.Len())) nearest.Offer(HIT_RESULT{hit->point});
+  }
+  return nearest.nearest();
+}
+
 std::optional<WallCollision::HIT_RESULT> WallCollision::CollidersHit(const Segment& seg, int group_id,
                                                                      MODE mode) const {
+  const bool doors = group_id == 1 && Group1IndexCurrent();
+  if (doors && mode == MODE::NEW2 && !PerfChecker::AnyEnabled()) return DoorsHit(seg);
   PerfScope probe("wall check hit2");
-  // len + 1, set at the first contact: a query that meets none never works
-  // out its length.
-  float best = 0.0f;
-  std::optional<HIT_RESULT> found;
-  bool has_best = false;
+  NearestContact<Segment> nearest(seg);
   auto keep = [&](const COLLISION_DATA& entry) {
     PerfScope entry_probe("wall check hit3");
-    const auto r = TestEntry(seg, entry, mode);
-    if (!r) return;
-    if (!has_best) {
-      best = seg.Len() + 1.0f;
-      has_best = true;
-    }
-    const float dist = glm::length(r->pos - seg.start);
-    if (dist < best) {
-      best = dist;
-      found = r;
-    }
+    if (const auto r = TestEntry(seg, entry, mode)) nearest.Offer(*r);
   };
-  if (group_id == 1 && Group1IndexCurrent()) {
+  if (doors) {
     for (const uint32_t i : group1_) keep(data_list[i]);
   } else {
     for (const COLLISION_DATA& entry : data_list)
       if (group_id < 0 || entry.group_id == group_id) keep(entry);
   }
-  return found;
+  return nearest.nearest();
 }
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::TestEntry(const Segment& seg, const COLLISION_DATA& entry,
@@ -250,7 +280,8 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::RayHit(const Ray* ray, f
     if (!RectCrossed(data, line_param)) return std::nullopt;
   }
   PerfScope probe("wall check hit4b");
-  if (!data.col || (seg && !BoundsMayBeHit(*data.col, *seg)) || !data.col->isActiveAndEnabled()) return std::nullopt;
+  if (!data.col || (seg && !BoxMayBeHit(BoxOf(*data.col), *seg)) || !data.col->isActiveAndEnabled())
+    return std::nullopt;
   std::optional<RaycastHit> hit;
   {
     PerfScope raycast_probe("wall raycast");

@@ -14,6 +14,7 @@
 #include "game/collision/LineParam.h"
 #include "game/collision/WallBlock2D.h"
 
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 
 #include <glm/mat4x4.hpp>
@@ -97,9 +98,9 @@ class WallCollision {
   // The segment of one query as every collider test of it sees it: its
   // box serves the bounds reject of each collider, its ray and length the
   // exact test of what passes, its floor line the tests of LIGHT and NEW.
-  // The ray, its length and its reciprocal direction cost a square root and
-  // four divisions, and in normal play most queries reject every door by
-  // the box alone, so they are worked out on first use.
+  // The ray and its length cost a square root and three divisions, and in
+  // normal play most queries reject every door by the bounds alone, so
+  // they are worked out on first use.
   struct Segment {
     glm::vec3 start{0.0f}, end{0.0f};
     glm::vec3 lo{0.0f}, hi{0.0f};  // axis-aligned box of the part that can still answer
@@ -110,21 +111,35 @@ class WallCollision {
     void LimitReach(float dist);
     float Len() const;
     const Ray& ray() const;
-    // 0 on an axis the ray does not move along.
-    const glm::vec3& InvDir() const;
 
    private:
     void SetUpRay() const;
     mutable Ray ray_;
     mutable float len_ = 0.0f;
-    mutable glm::vec3 inv_dir_{0.0f};
     mutable bool has_ray_ = false;
-    mutable bool has_inv_dir_ = false;
+  };
+  // A collider's world axis-aligned box, grown by a margin well above float
+  // error, and what it was worked out from. A door's is kept between
+  // queries while its transform's version and its box stay: normal play
+  // asks it of every door in every query, and doors rarely move.
+  struct WorldBox {
+    const BoxCollider* col = nullptr;
+    const Transform* tf = nullptr;
+    uint64_t version = 0;
+    glm::vec3 col_center{0.0f}, col_size{0.0f};
+    glm::vec3 c{0.0f}, e{0.0f};  // centre and grown half extents
+    bool Current(const BoxCollider& col) const {
+      return &col == this->col && version == tf->version() && col_center == col.center && col_size == col.size;
+    }
   };
   static Segment MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode);
-  static bool BoundsMayBeHit(const BoxCollider& col, const Segment& seg);
+  static WorldBox BoxOf(const BoxCollider& col);
+  static bool BoxMayBeHit(const WorldBox& box, const Segment& seg);
 
   std::optional<HIT_RESULT> CollidersHit(const Segment& seg, int group_id, MODE mode) const;
+  // CollidersHit of group 1 in NEW2 with the door index current and no
+  // probe on: the same tests in the same order, on the kept door boxes.
+  std::optional<HIT_RESULT> DoorsHit(const Segment& seg) const;
   std::optional<HIT_RESULT> TestEntry(const Segment& seg, const COLLISION_DATA& entry, MODE mode) const;
   // The engine ray test of one entry: along seg's ray after its bounds
   // reject when seg is given, else along ray up to d.
@@ -137,6 +152,7 @@ class WallCollision {
   // in registration order: normal play ray-tests only these, and they are
   // a handful among the wall pieces.
   std::vector<uint32_t> group1_;
+  mutable std::vector<WorldBox> group1_boxes_;  // one per group1_ entry
   size_t indexed_size_ = 0;  // data_list.size() when group1_ was last brought up to date
 };
 

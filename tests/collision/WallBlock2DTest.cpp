@@ -296,6 +296,89 @@ TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleOnEverySlope) {
   EXPECT_GT(hits, 20000);
 }
 
+// The walk stops at the first blocked cell it meets and looks at the cells
+// around a grid corner only where the line passes one within rounding, so
+// this throws the corner cases at it in bulk: segments from and to grid
+// corners, nudged by 0 to a few ulps, cell centres and anywhere, short and
+// long, at slopes spread over the whole circle and at the awkward ones
+// (1, 8 and their reciprocals, nearly flat, nearly upright), over grids from
+// sparse to dense, some starting beyond the grid's far edges and walking
+// in. Every answer must be the listing rule's to the bit.
+TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleInBulk) {
+  std::mt19937 rng(0xc0ffee);
+  const float densities[] = {0.05f, 0.2f, 0.45f};
+  const float slopes[] = {1.0f, -1.0f, 8.0f, 0.125f, -8.0f, 2.0f, 0.5f, 1e-4f, 1e4f, 3.0f};
+  const float lengths[] = {0.6f, 1.5f, 3.0f, 9.0f, 30.0f};
+  const float nudges[] = {0.0f, 0.0f, 6e-8f, -6e-8f, 2.5e-7f, -2.5e-7f, 4e-6f, -4e-6f};
+  std::uniform_int_distribution<size_t> nudge(0, std::size(nudges) - 1);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f), angle(0.0f, 6.2831853f);
+  int hits = 0, corner_hits = 0, total = 0;
+  for (float density : densities) {
+    WallBlock2D grid;
+    grid.Create(40, 33);
+    std::bernoulli_distribution wall(density);
+    for (int y = 0; y < 33; ++y)
+      for (int x = 0; x < 40; ++x) grid.Set(x, y, wall(rng));
+    std::uniform_int_distribution<int> cx(0, 45), cy(0, 38), kind(0, 5);
+    for (int i = 0; i < 70000; ++i, ++total) {
+      glm::vec2 p1(float(cx(rng)), float(cy(rng)));  // some beyond the far edges
+      switch (kind(rng)) {
+        case 0: p1 += glm::vec2(0.5f, 0.5f); break;
+        case 1: p1 += glm::vec2(unit(rng), unit(rng)); break;
+        default: break;  // a corner
+      }
+      const float len = lengths[i % std::size(lengths)];
+      glm::vec2 dir;
+      if (i % 3 == 0) {
+        const float t = angle(rng);
+        dir = {std::cos(t), std::sin(t)};
+      } else {
+        const float slope = slopes[(i / 5) % std::size(slopes)];
+        dir = glm::vec2(1.0f, slope) / std::sqrt(1.0f + slope * slope);
+        if (i & 1) dir = -dir;
+      }
+      glm::vec2 p2 = p1 + dir * len;
+      if (i % 4 == 1) p2 = glm::floor(p2 + 0.5f);  // to a corner
+      p1 += glm::vec2(nudges[nudge(rng)], nudges[nudge(rng)]);
+      p2 += glm::vec2(nudges[nudge(rng)], nudges[nudge(rng)]);
+      const auto got = grid.CheckHit(p1, p2);
+      const auto want = ByTheListing(grid, p1, p2);
+      ASSERT_EQ(got.has_value(), want.has_value())
+          << "density " << density << " segment " << i << " (" << p1.x << "," << p1.y << ")->(" << p2.x << ","
+          << p2.y << ")";
+      if (!got) continue;
+      ++hits;
+      const glm::vec2 h = got->hit_pos;
+      corner_hits += std::abs(h.x - std::round(h.x)) < 1e-3f && std::abs(h.y - std::round(h.y)) < 1e-3f;
+      ASSERT_EQ(h.x, want->x) << "density " << density << " segment " << i;
+      ASSERT_EQ(h.y, want->y) << "density " << density << " segment " << i;
+    }
+  }
+  EXPECT_GT(hits, total / 3);
+  EXPECT_GT(corner_hits, total / 20);  // the corners were really met
+}
+
+// The walk reads its own byte copy of the flags. A flag list rebuilt in
+// place at a new size (not through Create) is picked up at the next query,
+// and one whose size does not fit the grid answers none rather than
+// reading past it.
+TEST(WallBlock2DTest, FlagsRebuiltInPlaceAreSeen) {
+  WallBlock2D grid;
+  grid.Create(6, 2);
+  grid.Set(3, 0, true);
+  ASSERT_TRUE(grid.CheckHit({0.5f, 0.5f}, {5.5f, 0.5f}));
+  grid.width = 7;
+  grid.block_list.assign(14, false);
+  grid.block_list[2] = true;
+  EXPECT_TRUE(grid.At(2, 0));
+  EXPECT_FALSE(grid.At(3, 0));
+  const auto hit = grid.CheckHit({0.5f, 0.5f}, {6.5f, 0.5f});
+  ASSERT_TRUE(hit);
+  EXPECT_FLOAT_EQ(hit->hit_pos.x, 2.0f);
+  grid.block_list.assign(5, true);
+  EXPECT_FALSE(grid.CheckHit({0.5f, 0.5f}, {5.5f, 0.5f}));
+}
+
 // Distance along p1->p2 to the first blocked cell the segment enters, by a
 // plain cell-by-cell walk; none when it never enters one.
 std::optional<float> WalkDistance(const WallBlock2D& grid, glm::vec2 p1, glm::vec2 p2) {

@@ -414,6 +414,19 @@ TEST_F(WallCollisionTest, New2DoorsAreSeenAsTheyAreNow) {
   EXPECT_FALSE(wc.CheckHit(from, to, 1));
   door->gameObject()->SetActive(true);
   ExpectAt(wc.CheckHit(from, to, 1), {4.5f, 0.5f, -1.0f});
+  // Its box grown or shifted, or its parent moved, it is met where it is now.
+  door->size = {3.0f, 1.0f, 1.0f};
+  ExpectAt(wc.CheckHit(from, to, 1), {3.5f, 0.5f, -1.0f});
+  door->center = {-1.0f, 0.0f, 0.0f};
+  ExpectAt(wc.CheckHit(from, to, 1), {2.5f, 0.5f, -1.0f});
+  door->size = {1.0f, 1.0f, 1.0f};
+  door->center = {0.0f, 0.0f, 0.0f};
+  GameObject* frame = engine.CreateGameObject("frame");
+  door->transform()->SetParent(&frame->transform(), true);
+  ExpectAt(wc.CheckHit(from, to, 1), {4.5f, 0.5f, -1.0f});
+  frame->transform().SetLocalPosition({-2.0f, 0.0f, 0.0f});
+  ExpectAt(wc.CheckHit(from, to, 1), {2.5f, 0.5f, -1.0f});
+  frame->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
 
   // The stage teardown empties the list directly.
   wc.data_list.clear();

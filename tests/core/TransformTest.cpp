@@ -172,7 +172,9 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAbove) {
     (void)leaf.worldToLocalMatrix();
     (void)leaf.rotation();
     (void)leaf.lossyScale();
+    const uint64_t version = leaf.version();
     c.change(engine, top, mid, leaf);
+    EXPECT_NE(leaf.version(), version) << c.what;
     const glm::mat4 want = Composed(leaf);
     EXPECT_TRUE(NearMat(leaf.localToWorldMatrix(), want)) << c.what;
     EXPECT_TRUE(NearMat(leaf.worldToLocalMatrix(), glm::inverse(want))) << c.what;
@@ -185,6 +187,33 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAbove) {
     glm::vec3 scale = leaf.localScale() * mid.localScale() * (mid.parent() ? mid.parent()->localScale() : glm::vec3(1));
     EXPECT_TRUE(Near(leaf.lossyScale(), scale, 1e-3f)) << c.what;
   }
+}
+
+// Reads, setting a value it already has and moves beside it leave the
+// version alone; a change while the pose is already stale counts once
+// and still differs from the last reading taken with a fresh pose.
+TEST(TransformTest, VersionStaysWhileTheWorldPoseStays) {
+  Engine engine;
+  Transform& top = engine.CreateGameObject("top")->transform();
+  Transform& leaf = engine.CreateGameObject("leaf", &top)->transform();
+  Transform& other = engine.CreateGameObject("other")->transform();
+  leaf.SetLocalPosition({1, 0, 0});
+  (void)leaf.localToWorldMatrix();
+  const uint64_t kept = leaf.version();
+  (void)leaf.position();
+  (void)leaf.worldToLocalMatrix();
+  leaf.SetLocalPosition({1, 0, 0});
+  leaf.SetLocalScale({1, 1, 1});
+  other.SetLocalPosition({0, 5, 0});
+  EXPECT_EQ(leaf.version(), kept);
+
+  top.SetLocalPosition({0, 2, 0});
+  leaf.SetLocalPosition({3, 0, 0});
+  const uint64_t moved = leaf.version();
+  EXPECT_NE(moved, kept);
+  EXPECT_TRUE(Near(leaf.position(), {3, 2, 0}));
+  top.SetLocalPosition({0, 4, 0});
+  EXPECT_NE(leaf.version(), moved);
 }
 
 TEST(TransformTest, SiblingMovesKeepTheWorldPose) {
