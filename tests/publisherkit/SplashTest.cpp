@@ -24,11 +24,13 @@ class FakeReady : public ComponentOf<FakeReady>, public ISplashReady {
 };
 
 // What the stand-in main scene holds.
-enum class Content { ReadyProvider, NoProvider };
+enum class Content { ReadyProvider, NoProvider, GoneAtOnce };
 Content g_content = Content::ReadyProvider;
 
 void BuildMainScene(Engine& engine, Scene& scene) {
   GameObject* root = engine.CreateGameObjectIn(scene, "App");
+  // Unloaded in the same pass as its activation.
+  if (g_content == Content::GoneAtOnce) engine.scenes().UnloadSceneAsync(NUVSplashConfig::NextSceneName);
   if (g_content == Content::ReadyProvider)
     engine.CreateGameObject("StartUp", &root->transform())->AddComponent<FakeReady>();
 }
@@ -137,6 +139,18 @@ TEST_F(SplashTest, AProviderThatGoesAwayStopsTheSplashBeforeTheFadeOut) {
   EXPECT_TRUE(splash->terminated());
   EXPECT_EQ(splash->Alpha(), 1.0f);
   EXPECT_EQ(log.Count("has gone away"), 1);
+}
+
+TEST_F(SplashTest, AMainSceneGoneAfterItsActivationStopsTheSplashBeforeTheFadeOut) {
+  g_content = Content::GoneAtOnce;
+  Frames(600);
+  NUVSplash* splash = Splash();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_FALSE(samples.back().main_loaded);
+  EXPECT_TRUE(splash->terminated());
+  EXPECT_FALSE(splash->isLoadedScene);
+  EXPECT_EQ(splash->Alpha(), 1.0f);
+  EXPECT_EQ(log.Count("is not loaded"), 1);
 }
 
 TEST_F(SplashTest, StoppedGameTimeHoldsTheSequenceButNotAnUnscaledRotation) {
