@@ -9,8 +9,8 @@ of several runs, in two modes:
   offscreen  the window driver on SDL's offscreen video driver: every frame
              rendered and paced to the game's frame rate, as on a device
 
-Wall-clock times are taken when each log line reaches stderr (the log is
-unbuffered there). Headless runs also give game times, the line's frame
+Wall-clock times are taken when each log line's bytes arrive on stderr (the
+log is unbuffered there). Headless runs also give game times, the line's frame
 number times --dt, which is what the splash's timings count in; the window
 driver's frames take the time they take, so it has wall times only.
 
@@ -52,19 +52,29 @@ def one_run(heist, mode, dt, frames, extra):
         env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
         env["SDL_VIDEODRIVER"] = "offscreen" if mode == "offscreen" else env.get("SDL_VIDEODRIVER", "offscreen")
         start = time.monotonic()
-        proc = subprocess.Popen(cmd, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
+        proc = subprocess.Popen(cmd, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, bufsize=0)
         found = {}
         no_window = False
-        for raw in proc.stderr:
+        pending = b""
+        # Raw reads: a line is timed when its bytes arrive, not when a text
+        # reader's read-ahead gets round to handing it over (that read-ahead
+        # put marks hundreds of milliseconds late).
+        while True:
+            chunk = os.read(proc.stderr.fileno(), 65536)
+            if not chunk:
+                break
             now = time.monotonic() - start
-            m = LINE.match(raw.rstrip("\n"))
-            if not m:
-                continue
-            if NO_WINDOW.search(m.group(2)):
-                no_window = True
-            for name, pattern in MARKS.items():
-                if name not in found and pattern.search(m.group(2)):
-                    found[name] = (now, int(m.group(1)) * dt)
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for raw in lines:
+                m = LINE.match(raw.decode("utf-8", "replace"))
+                if not m:
+                    continue
+                if NO_WINDOW.search(m.group(2)):
+                    no_window = True
+                for name, pattern in MARKS.items():
+                    if name not in found and pattern.search(m.group(2)):
+                        found[name] = (now, int(m.group(1)) * dt)
         proc.wait()
         return None if no_window and mode == "offscreen" else found
 
