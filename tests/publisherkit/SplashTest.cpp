@@ -153,6 +153,28 @@ TEST_F(SplashTest, AMainSceneGoneAfterItsActivationStopsTheSplashBeforeTheFadeOu
   EXPECT_EQ(log.Count("is not loaded"), 1);
 }
 
+// The error scene replaces every scene while the splash is still waiting:
+// its sequence is torn down mid-way (before the main scene, and while it
+// polls), and must leave nothing behind that a later frame trips over. A
+// heap fault here shows for certain only under a memory checker
+// (valgrind); without one it crashed a launch that failed its settings
+// download about two times in three.
+TEST_F(SplashTest, ReplacingTheScenesWhileTheSequenceWaitsTearsItDownCleanly) {
+  SceneManager::RegisterBuilder("Replacement", [](Engine& e, Scene& scene) { e.CreateGameObjectIn(scene, "Root"); });
+  for (int at : {10, 153, 200}) {
+    SCOPED_TRACE(at);
+    Engine other;
+    other.scenes().LoadScene(NUVSplashConfig::SplashSceneName);
+    FakeReady::ready = false;
+    for (int i = 0; i < at; ++i) other.Frame(1.0f / 60.0f);
+    other.scenes().LoadScene("Replacement");
+    for (int i = 0; i < 30; ++i) other.Frame(1.0f / 60.0f);
+    EXPECT_EQ(other.scenes().GetSceneByName(NUVSplashConfig::SplashSceneName), nullptr);
+    EXPECT_NE(other.scenes().GetSceneByName("Replacement"), nullptr);
+    other.Shutdown();
+  }
+}
+
 TEST_F(SplashTest, StoppedGameTimeHoldsTheSequenceButNotAnUnscaledRotation) {
   engine.time().timeScale = 0.0f;
   Frames(1);  // the splash scene is there to hold the two objects
