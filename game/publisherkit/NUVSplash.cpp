@@ -40,18 +40,22 @@ Task NUVSplash::SceneLoad() {
   StartCoroutine(LoadIconUpdate());
   co_await FadeOut();
 
-  SceneManager& scenes = engine().scenes();
-  std::shared_ptr<AsyncOperation> op = scenes.LoadSceneAsync(NUVSplashConfig::NextSceneName, LoadSceneMode::Additive);
-  op->allowSceneActivation = false;
+  // The operations live on the component, not in this coroutine's frame:
+  // a frame destroyed while suspended (the splash scene replaced before the
+  // sequence ends) released a shared_ptr local a second time with this
+  // toolchain, corrupting the heap.
+  load_op_ = engine().scenes().LoadSceneAsync(NUVSplashConfig::NextSceneName, LoadSceneMode::Additive);
+  load_op_->allowSceneActivation = false;
   // Objects the main scene creates at run time without a parent must not
   // land in the splash scene, which goes away at the end.
-  op->completed = [&scenes] {
+  load_op_->completed = [engine = &engine()] {
+    SceneManager& scenes = engine->scenes();
     if (Scene* next = scenes.GetSceneByName(NUVSplashConfig::NextSceneName)) scenes.SetActiveScene(next);
   };
   co_await WaitForSeconds{WaitSec};
 
-  op->allowSceneActivation = true;
-  co_await WaitUntil{[op] { return op->isDone; }};
+  load_op_->allowSceneActivation = true;
+  co_await WaitUntil{[this] { return load_op_->isDone; }};
   co_await NextFrame{};
 
   FindReadies();
@@ -72,8 +76,8 @@ Task NUVSplash::SceneLoad() {
   Log::Info("NUVSplash: \"{}\" is ready; the logo fades out", NUVSplashConfig::NextSceneName);
   co_await FadeIn();
   co_await WaitForSeconds{0.1};
-  std::shared_ptr<AsyncOperation> unload = scenes.UnloadSceneAsync(NUVSplashConfig::SplashSceneName);
-  co_await WaitUntil{[unload] { return unload->isDone; }};
+  unload_op_ = engine().scenes().UnloadSceneAsync(NUVSplashConfig::SplashSceneName);
+  co_await WaitUntil{[this] { return unload_op_->isDone; }};
 }
 
 Task NUVSplash::FadeOut() {

@@ -8,11 +8,13 @@
 // "" for this object), "load_icon" (child path of the icon, "" for none).
 #include "engine/core/Component.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace heist {
 
+class AsyncOperation;
 class CanvasGroup;
 class GameObject;
 class ISplashReady;
@@ -59,6 +61,8 @@ class NUVSplash : public ComponentOf<NUVSplash> {
 
   std::vector<ISplashReady*> readies_;
   bool terminated_ = false;
+  std::shared_ptr<AsyncOperation> load_op_;
+  std::shared_ptr<AsyncOperation> unload_op_;
 };
 
 }  // namespace heist

@@ -1,3 +1,5 @@
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/admobwrapper/AdPlatform.h"
@@ -23,6 +25,7 @@
 #include "game/publisherkit/NUVCollectingMenuSingleton.h"
 #include "game/publisherkit/NUVOnlineBanner.h"
 #include "game/publisherkit/NUVWebConfig.h"
+#include "game/ui/FrontScreen.h"
 #include "game/ui/FrontUI.h"
 #include "game/ui/ScreenAppLink.h"
 #include "sdk/ads/MobileAds.h"
@@ -202,6 +205,53 @@ TEST_F(StartUpTest, EverythingInPlaceStartsTheFirstStageInTheFirstFrame) {
   // The component is inactive from here: nothing starts a second time.
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(flow->calls.size(), 1u);
+}
+
+// Every pair of switches differs in some case, so a switch handed to the
+// wrong place, or not at all, shows; the last two banner numbers name no
+// link.
+TEST_F(StartUpTest, HandsTheBannerLinkAndTheLinkSwitchesToTheFrontScreenAndTheMenu) {
+  struct Case {
+    int banner_no;
+    const char* link;
+    bool line, share, web;
+  };
+  const Case cases[] = {{1, "store-b", true, false, false}, {-1, "", false, true, false}, {2, "", false, true, false}};
+  engine.application().SetSystemLanguage(SystemLanguage::Japanese);  // the messenger link shows only there
+  AssetPtr asset = AssetLoader::Of(engine).LoadNow("ui/FrontScreen");
+  const TemplateAsset* tpl = asset ? asset->As<TemplateAsset>() : nullptr;
+  ASSERT_TRUE(tpl && tpl->gameObject());
+  FrontScreen* front = engine.Instantiate(*tpl->gameObject())->GetComponent<FrontScreen>();
+  ASSERT_NE(front, nullptr);
+  GameObject* panel = front->FindPart("NUVCollecting");
+  ASSERT_NE(panel, nullptr);
+  GameObject& line = panel->transform().Find("Line")->gameObject();
+  GameObject& share = panel->transform().Find("Share")->gameObject();
+  AdsReady();
+  AssetsLoaded();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner_no);
+    settings->state = SettingData::STATE::NONE;
+    SETTING_DATA& d = SettingsArrived();
+    d.banner_no = c.banner_no;
+    d.banner_url_android = {"store-a", "store-b"};
+    d.enable_line = c.line;
+    d.enable_share = c.share;
+    d.enable_nuvweb = c.web;
+    front->SetBannerLinkURL(7, "stale");
+    AddStartUp();
+    Frame();
+    ASSERT_EQ(startup->state, STATE::READY);
+    EXPECT_EQ(front->banner_index, c.banner_no);
+    EXPECT_EQ(front->banner_link_url, c.link);
+    EXPECT_EQ(line.activeSelf(), c.line);
+    EXPECT_EQ(share.activeSelf(), c.share);
+    ASSERT_TRUE(NUVCollectingMenuSingleton::Insntace && NUVCollectingMenuSingleton::Insntace->Menu);
+    const NUVCollectingMenu& menu = *NUVCollectingMenuSingleton::Insntace->Menu;
+    EXPECT_EQ(menu.EnableLine(), c.line);
+    EXPECT_EQ(menu.EnableShare(), c.share);
+    EXPECT_EQ(menu.EnableNUVWeb(), c.web);
+  }
 }
 
 TEST_F(StartUpTest, EachStepWaitsForItsConditionInOrder) {

@@ -24,11 +24,13 @@ class FakeReady : public ComponentOf<FakeReady>, public ISplashReady {
 };
 
 // What the stand-in main scene holds.
-enum class Content { ReadyProvider, NoProvider };
+enum class Content { ReadyProvider, NoProvider, GoneAtOnce };
 Content g_content = Content::ReadyProvider;
 
 void BuildMainScene(Engine& engine, Scene& scene) {
   GameObject* root = engine.CreateGameObjectIn(scene, "App");
+  // Unloaded in the same pass as its activation.
+  if (g_content == Content::GoneAtOnce) engine.scenes().UnloadSceneAsync(NUVSplashConfig::NextSceneName);
   if (g_content == Content::ReadyProvider)
     engine.CreateGameObject("StartUp", &root->transform())->AddComponent<FakeReady>();
 }
@@ -137,6 +139,40 @@ TEST_F(SplashTest, AProviderThatGoesAwayStopsTheSplashBeforeTheFadeOut) {
   EXPECT_TRUE(splash->terminated());
   EXPECT_EQ(splash->Alpha(), 1.0f);
   EXPECT_EQ(log.Count("has gone away"), 1);
+}
+
+TEST_F(SplashTest, AMainSceneGoneAfterItsActivationStopsTheSplashBeforeTheFadeOut) {
+  g_content = Content::GoneAtOnce;
+  Frames(600);
+  NUVSplash* splash = Splash();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_FALSE(samples.back().main_loaded);
+  EXPECT_TRUE(splash->terminated());
+  EXPECT_FALSE(splash->isLoadedScene);
+  EXPECT_EQ(splash->Alpha(), 1.0f);
+  EXPECT_EQ(log.Count("is not loaded"), 1);
+}
+
+// The error scene replaces every scene while the splash is still waiting:
+// its sequence is torn down mid-way (before the main scene, and while it
+// polls), and must leave nothing behind that a later frame trips over. A
+// heap fault here shows for certain only under a memory checker
+// (valgrind); without one it crashed a launch that failed its settings
+// download about two times in three.
+TEST_F(SplashTest, ReplacingTheScenesWhileTheSequenceWaitsTearsItDownCleanly) {
+  SceneManager::RegisterBuilder("Replacement", [](Engine& e, Scene& scene) { e.CreateGameObjectIn(scene, "Root"); });
+  for (int at : {10, 153, 200}) {
+    SCOPED_TRACE(at);
+    Engine other;
+    other.scenes().LoadScene(NUVSplashConfig::SplashSceneName);
+    FakeReady::ready = false;
+    for (int i = 0; i < at; ++i) other.Frame(1.0f / 60.0f);
+    other.scenes().LoadScene("Replacement");
+    for (int i = 0; i < 30; ++i) other.Frame(1.0f / 60.0f);
+    EXPECT_EQ(other.scenes().GetSceneByName(NUVSplashConfig::SplashSceneName), nullptr);
+    EXPECT_NE(other.scenes().GetSceneByName("Replacement"), nullptr);
+    other.Shutdown();
+  }
 }
 
 TEST_F(SplashTest, StoppedGameTimeHoldsTheSequenceButNotAnUnscaledRotation) {
