@@ -11,8 +11,12 @@
 #include "game/ui/SimpeSafeArea.h"
 #include "game/ui/SimpleInnerArea.h"
 #include "game/ui/UILang.h"
+#include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/MobileAds.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace heist::test {
 namespace {
@@ -55,7 +59,7 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
 
   // Shows every part of a screen (overlays, hidden buttons) in this
   // device's language, lets the areas settle, and checks where things land.
-  void CheckAllShown(GameObject* root, const std::string& what) {
+  void ShowAll(GameObject* root) {
     const std::string_view hidden = UILang::HiddenSuffix(engine.application().systemLanguage());
     NodeChecker::run(&root->transform(), -1, [&](Transform* t, Transform*, int) {
       const std::string& n = t->gameObject().name();
@@ -65,6 +69,10 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
       return true;
     });
     Steps(60);  // entry animations end, the inner column settles
+  }
+
+  void CheckAllShown(GameObject* root, const std::string& what) {
+    ShowAll(root);
     const UiRect screen{{0, 0}, {static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)}};
     int buttons = 0;
     for (Button* b : root->GetComponentsInChildren<Button>(true)) {
@@ -135,6 +143,39 @@ TEST_P(LayoutTest, EveryPackagedScreenStaysOnTheScreenInBothLanguages) {
       engine.DestroyAndDetach(root);
       Step();
       ResetShared();
+    }
+  }
+}
+
+// The ad banner sits at the bottom while a stage starts and at the top
+// during play, over everything else; the HUD is up in both, so none of its
+// buttons, its stage number or its key icon may lie under either strip.
+TEST_P(LayoutTest, TheHudClearsTheAdBannerAtTheTopAndAtTheBottom) {
+  GameObject* root = Spawn("ui/FrontUI");
+  ASSERT_NE(root, nullptr);
+  ShowAll(root);
+  ads::MobileAds& sdk = ads::MobileAds::Of(engine);
+  // The banner's own size rule: the anchored adaptive strip for the screen
+  // width in dp.
+  const int width_dp = static_cast<int>(std::floor(static_cast<float>(GetParam().w) / sdk.DeviceScale()));
+  const int strip = sdk.overlay().AddStrip(
+      ads::AdFormat::Banner, "layout", ads::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(width_dp), [] {});
+  std::vector<RectTransform*> parts;
+  for (Button* b : root->GetComponentsInChildren<Button>(true)) parts.push_back(b->GetComponent<RectTransform>());
+  for (const char* name : {"Image_StageIndex", "Image_Key"}) {
+    Transform* t = NodeChecker::FindByName(&root->transform(), -1, name);
+    ASSERT_NE(t, nullptr) << name;
+    parts.push_back(t->gameObject().GetComponent<RectTransform>());
+  }
+  for (ads::AdPosition at : {ads::AdPosition::Top, ads::AdPosition::Bottom}) {
+    sdk.overlay().PlaceStrip(strip, at);
+    const glm::vec2 o = sdk.overlay().stripOrigin(strip);
+    const UiRect banner{o, o + sdk.overlay().stripSize(strip)};
+    for (RectTransform* rt : parts) {
+      const UiRect r = rt->screenRect();
+      const bool apart = r.max.x <= banner.min.x || r.min.x >= banner.max.x || r.max.y <= banner.min.y ||
+                         r.min.y >= banner.max.y;
+      EXPECT_TRUE(apart) << rt->gameObject()->name() << " at " << Str(r) << " under the banner at " << Str(banner);
     }
   }
 }
