@@ -77,7 +77,8 @@ TEST_F(EventStageStartTest, WithoutGuardsTheScriptsKeepTheirStepCounts) {
   EXPECT_EQ(ev->state, S00::SHOW_TREASURE);
 }
 
-// A tap counts from the wait's seventh step on, and not on a button.
+// A tap counts from the wait's seventh step on (state_cnt 6), and not on
+// a button; the space key counts from the same step.
 TEST_F(EventStageStartTest, TheTapWaitIgnoresEarlyTapsAndTapsOnButtons) {
   Launch();
   EventStageStart_00* ev = ToTapWait(2);
@@ -96,14 +97,38 @@ TEST_F(EventStageStartTest, TheTapWaitIgnoresEarlyTapsAndTapsOnButtons) {
   const glm::vec2 elsewhere{540.0f, 1500.0f};
   ASSERT_FALSE(UiTree::RaycastAll(engine, on_button).empty());
 
+  EXPECT_EQ(ev->state_cnt, 0);
   for (int c = 0; c < 6; ++c) TapFrame(elsewhere);
   EXPECT_EQ(ev->state, S00::WAIT_TAP);
+  EXPECT_EQ(ev->state_cnt, 6);
+  TapFrame(on_button);
   TapFrame(on_button);
   EXPECT_EQ(ev->state, S00::WAIT_TAP);
   TapFrame(elsewhere);
   EXPECT_EQ(ev->state, S00::ENDING);
   EXPECT_FALSE(Shown("TapStart"));
   ASSERT_TRUE(RunToState(AppMain::STATE::RUN));
+
+  // Without the early taps the first step that may count does.
+  ev = ToTapWait(2);
+  ASSERT_NE(ev, nullptr);
+  for (int c = 0; c < 6; ++c) Frame();
+  TapFrame(elsewhere);
+  EXPECT_EQ(ev->state, S00::ENDING);
+
+  ev = ToTapWait(2);
+  ASSERT_NE(ev, nullptr);
+  auto space_frame = [this] {
+    engine.input().BeginFrame();
+    engine.input().SetKey(KeyCode::Space, true);
+    Frame();
+    engine.input().BeginFrame();
+    engine.input().SetKey(KeyCode::Space, false);
+  };
+  for (int c = 0; c < 6; ++c) space_frame();
+  EXPECT_EQ(ev->state, S00::WAIT_TAP);
+  space_frame();
+  EXPECT_EQ(ev->state, S00::ENDING);
 }
 
 // Under the publisher menu or the review dialog nothing counts as a tap;
