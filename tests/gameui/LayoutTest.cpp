@@ -53,6 +53,20 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
     return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
            inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
   }
+  static bool Apart(const UiRect& a, const UiRect& b) {
+    return a.max.x <= b.min.x || a.min.x >= b.max.x || a.max.y <= b.min.y || a.min.y >= b.max.y;
+  }
+  // The HUD's buttons, its stage number and its key icon.
+  static std::vector<RectTransform*> HudParts(GameObject* hud) {
+    std::vector<RectTransform*> parts;
+    for (Button* b : hud->GetComponentsInChildren<Button>(true)) parts.push_back(b->GetComponent<RectTransform>());
+    for (const char* name : {"Image_StageIndex", "Image_Key"}) {
+      Transform* t = NodeChecker::FindByName(&hud->transform(), -1, name);
+      EXPECT_NE(t, nullptr) << name;
+      if (t) parts.push_back(t->gameObject().GetComponent<RectTransform>());
+    }
+    return parts;
+  }
   static std::string Str(const UiRect& r) {
     return fmt::format("({}, {})-({}, {})", r.min.x, r.min.y, r.max.x, r.max.y);
   }
@@ -160,24 +174,32 @@ TEST_P(LayoutTest, TheHudClearsTheAdBannerAtTheTopAndAtTheBottom) {
   const int width_dp = static_cast<int>(std::floor(static_cast<float>(GetParam().w) / sdk.DeviceScale()));
   const int strip = sdk.overlay().AddStrip(
       ads::AdFormat::Banner, "layout", ads::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(width_dp), [] {});
-  std::vector<RectTransform*> parts;
-  for (Button* b : root->GetComponentsInChildren<Button>(true)) parts.push_back(b->GetComponent<RectTransform>());
-  for (const char* name : {"Image_StageIndex", "Image_Key"}) {
-    Transform* t = NodeChecker::FindByName(&root->transform(), -1, name);
-    ASSERT_NE(t, nullptr) << name;
-    parts.push_back(t->gameObject().GetComponent<RectTransform>());
-  }
+  const std::vector<RectTransform*> parts = HudParts(root);
   for (ads::AdPosition at : {ads::AdPosition::Top, ads::AdPosition::Bottom}) {
     sdk.overlay().PlaceStrip(strip, at);
     const glm::vec2 o = sdk.overlay().stripOrigin(strip);
     const UiRect banner{o, o + sdk.overlay().stripSize(strip)};
     for (RectTransform* rt : parts) {
       const UiRect r = rt->screenRect();
-      const bool apart = r.max.x <= banner.min.x || r.min.x >= banner.max.x || r.max.y <= banner.min.y ||
-                         r.min.y >= banner.max.y;
-      EXPECT_TRUE(apart) << rt->gameObject()->name() << " at " << Str(r) << " under the banner at " << Str(banner);
+      EXPECT_TRUE(Apart(r, banner)) << rt->gameObject()->name() << " at " << Str(r) << " under the banner at " << Str(banner);
     }
   }
+}
+
+// The first stage start shows the title logo while the HUD is up; the
+// logo must leave the HUD's row readable.
+TEST_P(LayoutTest, TheTitleLogoLeavesTheHudFree) {
+  GameObject* hud = Spawn("ui/FrontUI");
+  GameObject* front = Spawn("ui/FrontScreen");
+  ASSERT_TRUE(hud && front);
+  ShowAll(hud);
+  ShowAll(front);
+  Transform* logo = NodeChecker::FindByName(&front->transform(), -1, "LogoBack");
+  ASSERT_NE(logo, nullptr);
+  const UiRect l = logo->gameObject().GetComponent<RectTransform>()->screenRect();
+  for (RectTransform* rt : HudParts(hud))
+    EXPECT_TRUE(Apart(rt->screenRect(), l)) << rt->gameObject()->name() << " at " << Str(rt->screenRect())
+                                            << " under the title logo at " << Str(l);
 }
 
 TEST_P(LayoutTest, ErrorSceneStaysOnTheScreen) {
