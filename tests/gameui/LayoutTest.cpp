@@ -186,6 +186,41 @@ TEST_P(LayoutTest, TheHudClearsTheAdBannerAtTheTopAndAtTheBottom) {
   }
 }
 
+// While a stage starts the banner sits at the bottom under the tap prompt
+// and the publisher's panel; during play and on the result screens and
+// tutorials it sits at the top. No button of those overlays may lie under
+// the strip of its moment.
+TEST_P(LayoutTest, TheFrontScreensButtonsClearTheAdBanner) {
+  GameObject* front = Spawn("ui/FrontScreen");
+  ASSERT_NE(front, nullptr);
+  ShowAll(front);
+  ads::MobileAds& sdk = ads::MobileAds::Of(engine);
+  const int width_dp = static_cast<int>(std::floor(static_cast<float>(GetParam().w) / sdk.DeviceScale()));
+  const int strip = sdk.overlay().AddStrip(
+      ads::AdFormat::Banner, "layout", ads::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(width_dp), [] {});
+  struct Moment {
+    ads::AdPosition at;
+    std::vector<const char*> overlays;
+  };
+  const std::vector<Moment> moments = {
+      {ads::AdPosition::Bottom, {"TitleLogo", "TapStart", "NUVCollecting"}},
+      {ads::AdPosition::Top, {"CompleteScreen", "FailedScreen", "Tutorial01", "Tutorial02"}}};
+  for (const Moment& m : moments) {
+    sdk.overlay().PlaceStrip(strip, m.at);
+    const glm::vec2 o = sdk.overlay().stripOrigin(strip);
+    const UiRect banner{o, o + sdk.overlay().stripSize(strip)};
+    for (const char* name : m.overlays) {
+      Transform* overlay = NodeChecker::FindByName(&front->transform(), -1, name);
+      ASSERT_NE(overlay, nullptr) << name;
+      for (Button* b : overlay->gameObject().GetComponentsInChildren<Button>(true)) {
+        const UiRect r = b->GetComponent<RectTransform>()->screenRect();
+        EXPECT_TRUE(Apart(r, banner)) << name << "/" << b->gameObject()->name() << " at " << Str(r)
+                                      << " under the banner at " << Str(banner);
+      }
+    }
+  }
+}
+
 // The first stage start shows the title logo while the HUD is up; the
 // logo must leave the HUD's row readable.
 TEST_P(LayoutTest, TheTitleLogoLeavesTheHudFree) {
