@@ -221,6 +221,24 @@ TEST_P(LayoutTest, TheFrontScreensButtonsClearTheAdBanner) {
   }
 }
 
+// The tap prompt and the publisher's panel are up together in every tap
+// wait of the first start; the panel's buttons must not cover the prompt.
+TEST_P(LayoutTest, ThePublisherPanelLeavesTheTapPromptFree) {
+  GameObject* front = Spawn("ui/FrontScreen");
+  ASSERT_NE(front, nullptr);
+  ShowAll(front);
+  Transform* tap = NodeChecker::FindByName(&front->transform(), -1, "TapStart");
+  Transform* panel = NodeChecker::FindByName(&front->transform(), -1, "NUVCollecting");
+  ASSERT_TRUE(tap && panel);
+  Transform* pill = NodeChecker::FindByName(tap, -1, "Pill");
+  ASSERT_NE(pill, nullptr);
+  const UiRect p = pill->gameObject().GetComponent<RectTransform>()->screenRect();
+  for (Button* b : panel->gameObject().GetComponentsInChildren<Button>(true)) {
+    const UiRect r = b->GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(Apart(r, p)) << b->gameObject()->name() << " at " << Str(r) << " over the tap prompt at " << Str(p);
+  }
+}
+
 // The first stage start shows the title logo while the HUD is up; the
 // logo must leave the HUD's row readable.
 TEST_P(LayoutTest, TheTitleLogoLeavesTheHudFree) {
