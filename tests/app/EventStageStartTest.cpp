@@ -10,6 +10,7 @@
 #include "engine/ui/UiTree.h"
 #include "game/app/EventStageStart_00.h"
 #include "game/app/EventStageStart_01.h"
+#include "game/chara/NPCController.h"
 #include "game/ui/Popup.h"
 
 namespace heist {
@@ -75,6 +76,32 @@ TEST_F(EventStageStartTest, WithoutGuardsTheScriptsKeepTheirStepCounts) {
   ASSERT_TRUE(RunUntil([ev] { return ev->state == S00::SHOW_NPC; }));
   Frame();
   EXPECT_EQ(ev->state, S00::SHOW_TREASURE);
+}
+
+// With guards both scripts wait for the guard drop: the other script's
+// entry takes 91 + 61 + 32 steps, the tutorial's 91 + 31 + 91 + 61 + 31 + 61,
+// so their tap waits begin with the event's 185th and 367th step.
+TEST_F(EventStageStartTest, WithGuardsTheScriptsKeepTheirStepCounts) {
+  Launch();
+  struct Case {
+    int index;
+    int tap_wait_step;
+  };
+  for (Case c : {Case{2, 185}, Case{0, 367}}) {
+    SCOPED_TRACE(c.index);
+    StartStage(c.index);
+    ASSERT_NE(app->start_event, nullptr);
+    ASSERT_FALSE(engine.FindComponent<NPCController>("NPCController")->npcList.empty());
+    auto waiting = [&] {
+      if (EventStageStart_00* ev = Event00()) return ev->state == S00::WAIT_TAP;
+      return Event01()->state == S01::WAIT_TAP;
+    };
+    int steps = 1;
+    for (; steps < c.tap_wait_step - 2; ++steps) Frame();
+    EXPECT_FALSE(waiting()) << steps;
+    Frame();
+    EXPECT_TRUE(waiting()) << steps + 1;
+  }
 }
 
 // A tap counts from the wait's seventh step on (state_cnt 6), and not on
