@@ -181,7 +181,8 @@ TEST_P(LayoutTest, TheHudClearsTheAdBannerAtTheTopAndAtTheBottom) {
     const UiRect banner{o, o + sdk.overlay().stripSize(strip)};
     for (RectTransform* rt : parts) {
       const UiRect r = rt->screenRect();
-      EXPECT_TRUE(Apart(r, banner)) << rt->gameObject()->name() << " at " << Str(r) << " under the banner at " << Str(banner);
+      EXPECT_TRUE(Apart(r, banner)) << rt->gameObject()->name() << " at " << Str(r) << " under the banner at "
+                                    << Str(banner);
     }
   }
 }
@@ -251,8 +252,8 @@ TEST_P(LayoutTest, TheTitleLogoLeavesTheHudFree) {
   ASSERT_NE(logo, nullptr);
   const UiRect l = logo->gameObject().GetComponent<RectTransform>()->screenRect();
   for (RectTransform* rt : HudParts(hud))
-    EXPECT_TRUE(Apart(rt->screenRect(), l)) << rt->gameObject()->name() << " at " << Str(rt->screenRect())
-                                            << " under the title logo at " << Str(l);
+    EXPECT_TRUE(Apart(rt->screenRect(), l))
+        << rt->gameObject()->name() << " at " << Str(rt->screenRect()) << " under the title logo at " << Str(l);
 }
 
 TEST_P(LayoutTest, ErrorSceneStaysOnTheScreen) {
