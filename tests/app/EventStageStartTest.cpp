@@ -10,6 +10,7 @@
 #include "engine/ui/UiTree.h"
 #include "game/app/EventStageStart_00.h"
 #include "game/app/EventStageStart_01.h"
+#include "game/chara/NPCController.h"
 #include "game/ui/Popup.h"
 
 namespace heist {
@@ -77,7 +78,34 @@ TEST_F(EventStageStartTest, WithoutGuardsTheScriptsKeepTheirStepCounts) {
   EXPECT_EQ(ev->state, S00::SHOW_TREASURE);
 }
 
-// A tap counts from the wait's seventh step on, and not on a button.
+// With guards both scripts wait for the guard drop: the other script's
+// entry takes 91 + 61 + 32 steps, the tutorial's 91 + 31 + 91 + 61 + 31 + 61,
+// so their tap waits begin with the event's 185th and 367th step.
+TEST_F(EventStageStartTest, WithGuardsTheScriptsKeepTheirStepCounts) {
+  Launch();
+  struct Case {
+    int index;
+    int tap_wait_step;
+  };
+  for (Case c : {Case{2, 185}, Case{0, 367}}) {
+    SCOPED_TRACE(c.index);
+    StartStage(c.index);
+    ASSERT_NE(app->start_event, nullptr);
+    ASSERT_FALSE(engine.FindComponent<NPCController>("NPCController")->npcList.empty());
+    auto waiting = [&] {
+      if (EventStageStart_00* ev = Event00()) return ev->state == S00::WAIT_TAP;
+      return Event01()->state == S01::WAIT_TAP;
+    };
+    int steps = 1;
+    for (; steps < c.tap_wait_step - 2; ++steps) Frame();
+    EXPECT_FALSE(waiting()) << steps;
+    Frame();
+    EXPECT_TRUE(waiting()) << steps + 1;
+  }
+}
+
+// A tap counts from the wait's seventh step on (state_cnt 6), and not on
+// a button; the space key counts from the same step.
 TEST_F(EventStageStartTest, TheTapWaitIgnoresEarlyTapsAndTapsOnButtons) {
   Launch();
   EventStageStart_00* ev = ToTapWait(2);
@@ -96,14 +124,38 @@ TEST_F(EventStageStartTest, TheTapWaitIgnoresEarlyTapsAndTapsOnButtons) {
   const glm::vec2 elsewhere{540.0f, 1500.0f};
   ASSERT_FALSE(UiTree::RaycastAll(engine, on_button).empty());
 
+  EXPECT_EQ(ev->state_cnt, 0);
   for (int c = 0; c < 6; ++c) TapFrame(elsewhere);
   EXPECT_EQ(ev->state, S00::WAIT_TAP);
+  EXPECT_EQ(ev->state_cnt, 6);
+  TapFrame(on_button);
   TapFrame(on_button);
   EXPECT_EQ(ev->state, S00::WAIT_TAP);
   TapFrame(elsewhere);
   EXPECT_EQ(ev->state, S00::ENDING);
   EXPECT_FALSE(Shown("TapStart"));
   ASSERT_TRUE(RunToState(AppMain::STATE::RUN));
+
+  // Without the early taps the first step that may count does.
+  ev = ToTapWait(2);
+  ASSERT_NE(ev, nullptr);
+  for (int c = 0; c < 6; ++c) Frame();
+  TapFrame(elsewhere);
+  EXPECT_EQ(ev->state, S00::ENDING);
+
+  ev = ToTapWait(2);
+  ASSERT_NE(ev, nullptr);
+  auto space_frame = [this] {
+    engine.input().BeginFrame();
+    engine.input().SetKey(KeyCode::Space, true);
+    Frame();
+    engine.input().BeginFrame();
+    engine.input().SetKey(KeyCode::Space, false);
+  };
+  for (int c = 0; c < 6; ++c) space_frame();
+  EXPECT_EQ(ev->state, S00::WAIT_TAP);
+  space_frame();
+  EXPECT_EQ(ev->state, S00::ENDING);
 }
 
 // Under the publisher menu or the review dialog nothing counts as a tap;

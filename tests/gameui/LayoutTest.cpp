@@ -11,8 +11,12 @@
 #include "game/ui/SimpeSafeArea.h"
 #include "game/ui/SimpleInnerArea.h"
 #include "game/ui/UILang.h"
+#include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/MobileAds.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace heist::test {
 namespace {
@@ -49,13 +53,27 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
     return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
            inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
   }
+  static bool Apart(const UiRect& a, const UiRect& b) {
+    return a.max.x <= b.min.x || a.min.x >= b.max.x || a.max.y <= b.min.y || a.min.y >= b.max.y;
+  }
+  // The HUD's buttons, its stage number and its key icon.
+  static std::vector<RectTransform*> HudParts(GameObject* hud) {
+    std::vector<RectTransform*> parts;
+    for (Button* b : hud->GetComponentsInChildren<Button>(true)) parts.push_back(b->GetComponent<RectTransform>());
+    for (const char* name : {"Image_StageIndex", "Image_Key"}) {
+      Transform* t = NodeChecker::FindByName(&hud->transform(), -1, name);
+      EXPECT_NE(t, nullptr) << name;
+      if (t) parts.push_back(t->gameObject().GetComponent<RectTransform>());
+    }
+    return parts;
+  }
   static std::string Str(const UiRect& r) {
     return fmt::format("({}, {})-({}, {})", r.min.x, r.min.y, r.max.x, r.max.y);
   }
 
   // Shows every part of a screen (overlays, hidden buttons) in this
   // device's language, lets the areas settle, and checks where things land.
-  void CheckAllShown(GameObject* root, const std::string& what) {
+  void ShowAll(GameObject* root) {
     const std::string_view hidden = UILang::HiddenSuffix(engine.application().systemLanguage());
     NodeChecker::run(&root->transform(), -1, [&](Transform* t, Transform*, int) {
       const std::string& n = t->gameObject().name();
@@ -65,6 +83,10 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
       return true;
     });
     Steps(60);  // entry animations end, the inner column settles
+  }
+
+  void CheckAllShown(GameObject* root, const std::string& what) {
+    ShowAll(root);
     const UiRect screen{{0, 0}, {static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)}};
     int buttons = 0;
     for (Button* b : root->GetComponentsInChildren<Button>(true)) {
@@ -137,6 +159,101 @@ TEST_P(LayoutTest, EveryPackagedScreenStaysOnTheScreenInBothLanguages) {
       ResetShared();
     }
   }
+}
+
+// The ad banner sits at the bottom while a stage starts and at the top
+// during play, over everything else; the HUD is up in both, so none of its
+// buttons, its stage number or its key icon may lie under either strip.
+TEST_P(LayoutTest, TheHudClearsTheAdBannerAtTheTopAndAtTheBottom) {
+  GameObject* root = Spawn("ui/FrontUI");
+  ASSERT_NE(root, nullptr);
+  ShowAll(root);
+  ads::MobileAds& sdk = ads::MobileAds::Of(engine);
+  // The banner's own size rule: the anchored adaptive strip for the screen
+  // width in dp.
+  const int width_dp = static_cast<int>(std::floor(static_cast<float>(GetParam().w) / sdk.DeviceScale()));
+  const int strip = sdk.overlay().AddStrip(
+      ads::AdFormat::Banner, "layout", ads::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(width_dp), [] {});
+  const std::vector<RectTransform*> parts = HudParts(root);
+  for (ads::AdPosition at : {ads::AdPosition::Top, ads::AdPosition::Bottom}) {
+    sdk.overlay().PlaceStrip(strip, at);
+    const glm::vec2 o = sdk.overlay().stripOrigin(strip);
+    const UiRect banner{o, o + sdk.overlay().stripSize(strip)};
+    for (RectTransform* rt : parts) {
+      const UiRect r = rt->screenRect();
+      EXPECT_TRUE(Apart(r, banner)) << rt->gameObject()->name() << " at " << Str(r) << " under the banner at "
+                                    << Str(banner);
+    }
+  }
+}
+
+// While a stage starts the banner sits at the bottom under the tap prompt
+// and the publisher's panel; during play and on the result screens and
+// tutorials it sits at the top. No button of those overlays may lie under
+// the strip of its moment.
+TEST_P(LayoutTest, TheFrontScreensButtonsClearTheAdBanner) {
+  GameObject* front = Spawn("ui/FrontScreen");
+  ASSERT_NE(front, nullptr);
+  ShowAll(front);
+  ads::MobileAds& sdk = ads::MobileAds::Of(engine);
+  const int width_dp = static_cast<int>(std::floor(static_cast<float>(GetParam().w) / sdk.DeviceScale()));
+  const int strip = sdk.overlay().AddStrip(
+      ads::AdFormat::Banner, "layout", ads::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(width_dp), [] {});
+  struct Moment {
+    ads::AdPosition at;
+    std::vector<const char*> overlays;
+  };
+  const std::vector<Moment> moments = {
+      {ads::AdPosition::Bottom, {"TitleLogo", "TapStart", "NUVCollecting"}},
+      {ads::AdPosition::Top, {"CompleteScreen", "FailedScreen", "Tutorial01", "Tutorial02"}}};
+  for (const Moment& m : moments) {
+    sdk.overlay().PlaceStrip(strip, m.at);
+    const glm::vec2 o = sdk.overlay().stripOrigin(strip);
+    const UiRect banner{o, o + sdk.overlay().stripSize(strip)};
+    for (const char* name : m.overlays) {
+      Transform* overlay = NodeChecker::FindByName(&front->transform(), -1, name);
+      ASSERT_NE(overlay, nullptr) << name;
+      for (Button* b : overlay->gameObject().GetComponentsInChildren<Button>(true)) {
+        const UiRect r = b->GetComponent<RectTransform>()->screenRect();
+        EXPECT_TRUE(Apart(r, banner)) << name << "/" << b->gameObject()->name() << " at " << Str(r)
+                                      << " under the banner at " << Str(banner);
+      }
+    }
+  }
+}
+
+// The tap prompt and the publisher's panel are up together in every tap
+// wait of the first start; the panel's buttons must not cover the prompt.
+TEST_P(LayoutTest, ThePublisherPanelLeavesTheTapPromptFree) {
+  GameObject* front = Spawn("ui/FrontScreen");
+  ASSERT_NE(front, nullptr);
+  ShowAll(front);
+  Transform* tap = NodeChecker::FindByName(&front->transform(), -1, "TapStart");
+  Transform* panel = NodeChecker::FindByName(&front->transform(), -1, "NUVCollecting");
+  ASSERT_TRUE(tap && panel);
+  Transform* pill = NodeChecker::FindByName(tap, -1, "Pill");
+  ASSERT_NE(pill, nullptr);
+  const UiRect p = pill->gameObject().GetComponent<RectTransform>()->screenRect();
+  for (Button* b : panel->gameObject().GetComponentsInChildren<Button>(true)) {
+    const UiRect r = b->GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(Apart(r, p)) << b->gameObject()->name() << " at " << Str(r) << " over the tap prompt at " << Str(p);
+  }
+}
+
+// The first stage start shows the title logo while the HUD is up; the
+// logo must leave the HUD's row readable.
+TEST_P(LayoutTest, TheTitleLogoLeavesTheHudFree) {
+  GameObject* hud = Spawn("ui/FrontUI");
+  GameObject* front = Spawn("ui/FrontScreen");
+  ASSERT_TRUE(hud && front);
+  ShowAll(hud);
+  ShowAll(front);
+  Transform* logo = NodeChecker::FindByName(&front->transform(), -1, "LogoBack");
+  ASSERT_NE(logo, nullptr);
+  const UiRect l = logo->gameObject().GetComponent<RectTransform>()->screenRect();
+  for (RectTransform* rt : HudParts(hud))
+    EXPECT_TRUE(Apart(rt->screenRect(), l))
+        << rt->gameObject()->name() << " at " << Str(rt->screenRect()) << " under the title logo at " << Str(l);
 }
 
 TEST_P(LayoutTest, ErrorSceneStaysOnTheScreen) {
