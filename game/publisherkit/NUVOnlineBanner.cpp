@@ -301,6 +301,10 @@ Task NUVOnlineBanner::RunInitImage(std::string img_name, std::string file_path, 
     TexturePtr texture = error.empty() ? DecodeImageBytes(bytes, error) : nullptr;
     if (!texture) {
       Log::Warning("banner '{}' of {}: image {}: {}; that banner is skipped", img_name, setting_url, file_path, error);
+      // The header check passes a PNG cut short or corrupt inside; kept, it
+      // would be taken from the cache on every later run and never shown.
+      std::error_code ec;
+      std::filesystem::remove(file_path, ec);
     } else {
       texture->name = file_path;
       GameObject* copy = engine().Instantiate(*src->gameObject(), root);

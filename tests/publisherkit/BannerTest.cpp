@@ -247,6 +247,9 @@ TEST_F(BannerTest, HostileOrBrokenBannersAreSkippedWithOneLineNamingTheUrl) {
        server.Url("/marblo/img/x.png")},
       {"a huge image", {"ban_x", "img/x.png", "https://store.example/x"}, HugeHeader(), 200,
        server.Url("/marblo/img/x.png")},
+      // Its header is whole: only decoding finds the fault.
+      {"a PNG cut short", {"ban_x", "img/x.png", "https://store.example/x"}, Png(8, 8).substr(0, 40), 200,
+       settings},
       {"an image the host does not have", {"ban_x", "img/x.png", "https://store.example/x"}, "", 404,
        server.Url("/marblo/img/x.png")},
   };
