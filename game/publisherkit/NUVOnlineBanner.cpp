@@ -79,6 +79,13 @@ std::vector<NUVOnlineBanner::BANNER_INFO>& NUVOnlineBanner::currentLangBannerLis
 }
 
 void NUVOnlineBanner::StartSetting(const std::string& _setting_url) {
+  // A second run would copy every image again under the root, and the
+  // answers still due to the first would move the second's indices.
+  if (state != STATE::NONE) {
+    Log::Warning("banner settings {}: the banner loader has already been started (state {}); not started again",
+                 _setting_url, static_cast<int>(state));
+    return;
+  }
   setting_url = _setting_url;
   state = STATE::START_SETTING;
 }
