@@ -6,6 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "game/app/DataAccessUtil.h"
 #include "game/publisherkit/AppShareConfig.h"
+#include "game/publisherkit/NUVCollectingMenu.h"
+#include "game/publisherkit/NUVCollectingMenuSingleton.h"
 #include "game/publisherkit/Share.h"
 
 #include <algorithm>
@@ -54,9 +56,17 @@ bool AppShare::CacheTexture() {
     return false;
   }
   // Drawn now rather than read from the last frame: a run that draws only
-  // some frames (a headless screenshot run) may have drawn none yet.
+  // some frames (a headless screenshot run) may have drawn none yet. The
+  // publisher menu the share was pressed on is left out of the picture: it
+  // would cover the game the share is about.
+  const NUVCollectingMenuSingleton* single = NUVCollectingMenuSingleton::Insntace;
+  const bool ours = single && !single->destroyed() && &single->engine() == &engine() && single->Menu;
+  GameObject* menu = ours ? single->Menu->ui : nullptr;
+  const bool menu_shown = menu && menu->activeSelf();
+  if (menu_shown) menu->SetActive(false);
   const Input& input = engine().input();
   renderer->Render(engine(), input.screenWidth, input.screenHeight);
+  if (menu_shown) menu->SetActive(true);
   const Texture frame = renderer->ReadPixels(input.screenWidth, input.screenHeight);
   if (!frame.valid()) {
     Log::Error("share: the current frame could not be read; sharing without a picture");

@@ -1,7 +1,8 @@
 #pragma once
 // The share service of the run, on an object that survives scene loads:
 // shares the configured text and link of the device language with a
-// picture of the current screen (drawn for it), written as
+// picture of the current screen (drawn for it, without the publisher
+// menu over it), written as
 // "<data dir>/NUVShare.png" just before each share: the screen changes
 // between shares. Without a
 // renderer (a headless run) or when the picture cannot be written, the

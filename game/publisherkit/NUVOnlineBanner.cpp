@@ -79,6 +79,13 @@ std::vector<NUVOnlineBanner::BANNER_INFO>& NUVOnlineBanner::currentLangBannerLis
 }
 
 void NUVOnlineBanner::StartSetting(const std::string& _setting_url) {
+  // A second run would copy every image again under the root, and the
+  // answers still due to the first would move the second's indices.
+  if (state != STATE::NONE) {
+    Log::Warning("banner settings {}: the banner loader has already been started (state {}); not started again",
+                 _setting_url, static_cast<int>(state));
+    return;
+  }
   setting_url = _setting_url;
   state = STATE::START_SETTING;
 }
@@ -301,6 +308,10 @@ Task NUVOnlineBanner::RunInitImage(std::string img_name, std::string file_path, 
     TexturePtr texture = error.empty() ? DecodeImageBytes(bytes, error) : nullptr;
     if (!texture) {
       Log::Warning("banner '{}' of {}: image {}: {}; that banner is skipped", img_name, setting_url, file_path, error);
+      // The header check passes a PNG cut short or corrupt inside; kept, it
+      // would be taken from the cache on every later run and never shown.
+      std::error_code ec;
+      std::filesystem::remove(file_path, ec);
     } else {
       texture->name = file_path;
       GameObject* copy = engine().Instantiate(*src->gameObject(), root);

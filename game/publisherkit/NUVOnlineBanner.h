@@ -86,6 +86,8 @@ class NUVOnlineBanner : public ComponentOf<NUVOnlineBanner> {
   const std::vector<BANNER_INFO>& currentLangBannerList() const;
   std::vector<BANNER_INFO>& currentLangBannerList();
 
+  // The loader runs once: started again (running or ended) it logs and
+  // keeps its state.
   void StartSetting(const std::string& _setting_url);
   // StartSetting with the settings document on the configured file host.
   void StartDefaultSetting();

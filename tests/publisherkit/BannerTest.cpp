@@ -168,6 +168,22 @@ TEST_F(BannerTest, ImagesAreCachedSoTheSecondRunOnlyFetchesTheSettings) {
   EXPECT_EQ(Hits("/marblo/img/c.png"), 1);
 }
 
+// The loader runs once: asked again (finished or still fetching) it makes
+// no second set of image objects and fetches nothing more.
+TEST_F(BannerTest, TheLoaderRunsOncePerProcess) {
+  ServeSettings(kThree);
+  for (const char* p : {"/marblo/img/a.png", "/marblo/img/b.png", "/marblo/img/c.png"}) Serve(p, Png(64, 16));
+  Run();
+  ASSERT_EQ(online->state, ST::FINISH);
+  LogCapture log;
+  online->StartSetting(SettingsUrl());
+  nettest::StepUntil(*engine, [&] { return Images().size() > 3; }, 300);
+  EXPECT_EQ(online->state, ST::FINISH);
+  EXPECT_EQ(Images().size(), 3u);
+  EXPECT_EQ(Hits("/marblo/banner_setting112.json"), 1);
+  EXPECT_EQ(log.Count(SettingsUrl()), 1) << "the refused start is named once";
+}
+
 TEST_F(BannerTest, ShowingsRotateThroughTheBannersAndATapOpensTheShownLink) {
   ServeSettings(kThree);
   for (const char* p : {"/marblo/img/a.png", "/marblo/img/b.png", "/marblo/img/c.png"}) Serve(p, Png(64, 16));
@@ -247,6 +263,9 @@ TEST_F(BannerTest, HostileOrBrokenBannersAreSkippedWithOneLineNamingTheUrl) {
        server.Url("/marblo/img/x.png")},
       {"a huge image", {"ban_x", "img/x.png", "https://store.example/x"}, HugeHeader(), 200,
        server.Url("/marblo/img/x.png")},
+      // Its header is whole: only decoding finds the fault.
+      {"a PNG cut short", {"ban_x", "img/x.png", "https://store.example/x"}, Png(8, 8).substr(0, 40), 200,
+       settings},
       {"an image the host does not have", {"ban_x", "img/x.png", "https://store.example/x"}, "", 404,
        server.Url("/marblo/img/x.png")},
   };

@@ -131,7 +131,8 @@ TEST_F(KitPiecesTest, TheKitsAreaFittersFitAsTheGamesDo) {
   EXPECT_NEAR(safe_rt->screenRect().max.y, 1948.0f, 1.0f);
   // The column keeps 9:16 of the whole screen's height, as the game's does.
   EXPECT_NEAR(inner_rt->screenRect().width(), 2048.0f * 0.5625f, 2.0f);
-  EXPECT_FALSE(column->s_size.empty());
+  // "scale, height correction": 0.5625 / (1536 / 2048) = 0.75.
+  EXPECT_EQ(column->s_size.substr(0, 6), "0.75, ") << column->s_size;
 }
 
 struct Screen {

@@ -6,6 +6,7 @@
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/image/PngTexture.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/app/AppKitLink.h"
 #include "game/publisherkit/AppShare.h"
 #include "game/publisherkit/AppShareConfig.h"
@@ -266,6 +267,35 @@ TEST_F(ShareRenderTest, TheShareCarriesAPictureOfTheScreenAsItIsNow) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, kWidth);
   EXPECT_EQ(picture->height, kHeight);
+  EXPECT_TRUE(Near(PixelAt(*picture, kWidth / 2, kHeight / 2), {230, 51, 26, 255})) << Show(PixelAt(*picture, 135, 240));
+}
+
+// Shared from the menu's own button: the picture shows the game, not the
+// menu's shade and window, and the menu stays open.
+TEST_F(ShareRenderTest, TheMenuIsLeftOutOfThePicture) {
+  const std::string dir = OutputPath("share_render_menu");
+  std::filesystem::remove_all(dir);
+  ResetKitConfig();
+  engine_.application().SetPersistentDataPath(dir);
+  engine_.application().SetSystemLanguage(SystemLanguage::English);
+  engine_.SetService<Renderer>(std::shared_ptr<Renderer>(renderer_.get(), [](Renderer*) {}));
+  renderer_->SetUiSource(CollectUiDrawList);
+  AddCamera({0, 5, -8}, {0.9f, 0.2f, 0.1f, 1.0f});
+  NUVCollectingMenu* menu = NUVCollectingMenuSingleton::CreateInstance(engine_)->Menu;
+  ASSERT_NE(menu, nullptr);
+  menu->Open();
+  // The share button's tap, on this quarter-size screen.
+  for (InputEvent::Kind k : {InputEvent::Kind::TouchDown, InputEvent::Kind::TouchUp}) {
+    engine_.input().BeginFrame();
+    InputScript::ApplyEvent({k, kShare.x / 4, kShare.y / 4, 0}, engine_.input());
+    engine_.Frame(1.0f / 60.0f);
+  }
+  engine_.Frame(1.0f / 60.0f);
+  engine_.SetService<Renderer>(nullptr);
+  EXPECT_TRUE(menu->CurrentActiveState());
+  EXPECT_TRUE(menu->buttonShares.at(0)->gameObject()->activeInHierarchy());
+  TexturePtr picture = LoadPngTexture(dir + "/share/share_0001.png");
+  ASSERT_TRUE(picture);
   EXPECT_TRUE(Near(PixelAt(*picture, kWidth / 2, kHeight / 2), {230, 51, 26, 255})) << Show(PixelAt(*picture, 135, 240));
 }
 
