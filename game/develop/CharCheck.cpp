@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Button.h"
 #include "game/app/GlobalObject.h"
 #include "game/app/NodeChecker.h"
 #include "game/app/ResourceLoader.h"
@@ -17,17 +16,17 @@ const FieldList& CharCheck::Fields() {
   return fields;
 }
 
-void CharCheck::Start() {
+void CharCheck::Init() {
   GlobalObject* core = GlobalObject::GetInstance("SystemCore");
   if (auto* loader = core ? core->GetComponent<ResourceLoader>() : nullptr)
     loader->AddResource("char/char_00", "c0001", "char");
-  if (Transform* b = NodeChecker::FindByName(transform(), 10, "ButtonTest"))
-    if (auto* button = b->gameObject().GetComponent<Button>()) button->AddListener([this] { ButtonTest(); });
+  Setup(10);
+  AddButtonCallback("ButtonTest", [this] { ButtonTest(); });
   UIRoot = NodeChecker::FindByName(transform(), -1, "UIRoot");
   if (UIRoot) UIRoot->gameObject().SetActive(false);
 }
 
-void CharCheck::Update() {
+void CharCheck::Step() {
   if (!bIsSetting) return;
   GlobalObject* core = GlobalObject::GetInstance("SystemCore");
   auto* loader = core ? core->GetComponent<ResourceLoader>() : nullptr;

@@ -1,20 +1,21 @@
 #pragma once
 // The character check view: loads the player template, shows it at the
 // origin facing the camera, and "ButtonTest" gives the model's head part
-// the mesh of a spare head under "SrcParts".
-#include "engine/core/Component.h"
+// the mesh of a spare head under "SrcParts". It is a screen like any other,
+// so its button and its set-up wait while screens are locked.
 #include "game/chara/BasicCharacter.h"
+#include "game/ui/SimpleUIBase.h"
 
 #include <string>
 
 namespace heist {
 
-class CharCheck : public ComponentOf<CharCheck> {
+class CharCheck : public ComponentOf<CharCheck, SimpleUIBase> {
  public:
   static constexpr const char* kTypeName = "CharCheck";
 
-  void Start() override;
-  void Update() override;
+  void Init() override;
+  void Step() override;
   // The head swap; true when a head part was found and given the mesh.
   bool ButtonTest();
   static const FieldList& Fields();

@@ -61,8 +61,7 @@ void DebugMenu::Init() {
 }
 
 void DebugMenu::Start() {
-  // The play scene carries the menu in every build; only a developer build
-  // may show it.
+  // Whichever scene carries the menu, only a developer build may show it.
   if (!DevelopBuild::IsOn(engine())) gameObject()->SetActive(false);
 }
 
