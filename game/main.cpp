@@ -35,9 +35,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 std::string FirstScene(const heist::SceneManager& scenes, const std::string& requested) {
   if (!requested.empty()) return requested;
-  // The splash starts the game once it exists; until then a launch shows
-  // the first stage's maze rather than an empty window.
-  for (const char* name : {"NUVSplash", "MapCheck"})
+  // The splash starts the game once it exists; until then a launch goes
+  // straight to the game's own scene.
+  for (const char* name : {"NUVSplash", "MainScene", "MapCheck"})
     if (scenes.Exists(name)) return name;
   return "";
 }

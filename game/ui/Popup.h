@@ -16,11 +16,17 @@ class Popup : public ComponentOf<Popup, SimpleUIBase> {
   void Init() override;
   void ResetPopup(bool b, std::function<void(int)> _callback);
   void CloseAll() { ResetPopup(false, nullptr); }
-  void OnButtonResetPopupYes() { ResetPopup_callback(1); }
-  void OnButtonResetPopupNo() { ResetPopup_callback(0); }
+  // The callback may close the popup, which replaces it while it runs:
+  // a copy is called.
+  void OnButtonResetPopupYes() { Answer(1); }
+  void OnButtonResetPopupNo() { Answer(0); }
   bool IsResetPopupOpen() const;
 
  private:
+  void Answer(int n) {
+    auto callback = ResetPopup_callback;
+    callback(n);
+  }
   GameObject* reset_popup_ = nullptr;
 };
 
