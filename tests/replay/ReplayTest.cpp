@@ -5,7 +5,9 @@
 // A script's first line names what it was written for:
 //   # heist_bot: stage <id> scene <scene> clears at play frame <n> after lead-in <l> (...)
 // PlayCheck runs are read from the referee's log; a MainScene run goes on
-// through the clear screen's next button, which stores the progress.
+// through the clear screen's interstitial and next button: on a fresh data
+// folder "stageindex" then holds the index left (0) and "laststageindex"
+// the next stage started (1).
 #include "support/RunHeist.h"
 #include "tools/bot/KeyPlan.h"
 
@@ -77,10 +79,16 @@ TEST_P(ReplayTest, ClearsItsStage) {
     EXPECT_EQ(r.output.find("PlayCheck: caught by"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("PlayCheck: player hit by"), std::string::npos) << r.output;
   } else {
-    std::ifstream in(data / "stageindex");
-    std::string index;
-    std::getline(in, index);
-    EXPECT_EQ(index, "1") << r.output;
+    EXPECT_NE(r.output.find("GameStage: stage " + h.stage + " cleared"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("GameStage: stage " + h.stage + " failed"), std::string::npos) << r.output;
+    auto saved = [&](const char* file) {
+      std::ifstream in(data / file);
+      std::string text;
+      std::getline(in, text);
+      return text;
+    };
+    EXPECT_EQ(saved("stageindex"), "0") << r.output;
+    EXPECT_EQ(saved("laststageindex"), "1") << r.output;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/app/GameStageConfig.h"
+#include "game/chara/BasicCharacter.h"
+#include "game/chara/MoveInput.h"
 #include "game/chara/NPCController.h"
 #include "game/chara/NpcAI.h"
 #include "game/chara/PCController.h"
@@ -17,16 +19,23 @@ namespace {
 constexpr float kStepSeconds = 1.0f / 60.0f;
 }  // namespace
 
-BotSession::BotSession(const std::string& stage_id, bool blind) : blind_(blind) {
+BotSession::BotSession(const std::string& stage_id, bool blind, std::string scene)
+    : scene_(std::move(scene)), blind_(blind) {
   engine_.application().SetLaunchOption("stage", stage_id);
   engine_.application().SetLaunchOption("headless", "1");
   engine_.input().SetScreen(1080, 1920);
-  // The referee's own lines are the outcome; they name the view's tag.
-  sink_ = Log::AddSink([this](LogLevel, std::string_view line) {
-    if (line.find("PlayCheck: all treasures taken") != std::string_view::npos) outcome_ = Outcome::Cleared;
+  // The referee's own lines are the outcome: the play view's tagged lines,
+  // or the stage controller's clear and failure.
+  const std::string cleared = "GameStage: stage " + stage_id + " cleared";
+  const std::string failed = "GameStage: stage " + stage_id + " failed";
+  sink_ = Log::AddSink([this, cleared, failed](LogLevel, std::string_view line) {
+    if (line.find("PlayCheck: all treasures taken") != std::string_view::npos ||
+        line.find(cleared) != std::string_view::npos)
+      outcome_ = Outcome::Cleared;
     if (outcome_ != Outcome::Running) return;
     if (line.find("PlayCheck: caught by guard") != std::string_view::npos) outcome_ = Outcome::Caught;
-    if (line.find("PlayCheck: player hit by") != std::string_view::npos) outcome_ = Outcome::Hit;
+    if (line.find("PlayCheck: player hit by") != std::string_view::npos || line.find(failed) != std::string_view::npos)
+      outcome_ = Outcome::Hit;
   });
   // Before the first step: the configuration exists once the scene is
   // built at the frame's start, and guards could look on that step.
@@ -38,7 +47,7 @@ BotSession::BotSession(const std::string& stage_id, bool blind) : blind_(blind) 
       config_->no_dead = true;
     }
   });
-  engine_.scenes().LoadScene("PlayCheck");
+  engine_.scenes().LoadScene(scene_);
 }
 
 BotSession::~BotSession() {
@@ -78,6 +87,73 @@ void BotSession::GoBlind() {
   if (!config_) return;
   config_->chase_enable = false;
   config_->no_dead = true;
+}
+
+bool BotSession::InPlay() const {
+  return pc_ && pc_->character.model && pc_->state == PCController::STATE::RUN && !BasicCharacter::share_data.isPause &&
+         !MoveInput::isPause;
+}
+
+bool BotSession::FindLeadIn(KeyPlan::Frame& frame, long max_frames) {
+  frame = KeyPlan::Frame{};
+  if (scene_ == "PlayCheck") return true;
+  // A tap at the centre starts play and closes each tutorial overlay; the
+  // next one waits long enough for the screen it meets to open.
+  constexpr long kTapEvery = 40;
+  const KeyPlan::Tap tap{0, {540.0f, 900.0f}, 2};
+  long next_tap = kTapEvery;
+  while (frames_ < max_frames) {
+    std::vector<InputEvent> events;
+    const long f = frames_ + 1;
+    if (f >= next_tap && calm_ == 0) {
+      InputEvent down;
+      down.kind = InputEvent::Kind::TouchDown;
+      down.x = tap.pos.x;
+      down.y = tap.pos.y;
+      events.push_back(down);
+      frame.start_taps.push_back({f, tap.pos, tap.hold});
+      next_tap = max_frames + 1;
+    }
+    if (!frame.start_taps.empty() && f == frame.start_taps.back().frame + tap.hold) {
+      InputEvent up;
+      up.kind = InputEvent::Kind::TouchUp;
+      up.x = tap.pos.x;
+      up.y = tap.pos.y;
+      events.push_back(up);
+      next_tap = f + kTapEvery;
+    }
+    Frame(events);
+    // Play has begun on the first frame after which the player stays free
+    // to move, with no finger down, for a while (a tutorial overlay may
+    // still open just after the start).
+    if (InPlay() && (frame.start_taps.empty() || f > frame.start_taps.back().frame + tap.hold)) {
+      if (calm_++ == 0) frame.lead_in = frames_;
+      if (calm_ >= 30) return true;
+    } else {
+      calm_ = 0;
+    }
+  }
+  return false;
+}
+
+void BotSession::PlayLeadIn(const KeyPlan::Frame& frame) {
+  InputScript taps;
+  for (const KeyPlan::Tap& t : frame.start_taps) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::TouchDown;
+    e.x = t.pos.x;
+    e.y = t.pos.y;
+    taps.Add(t.frame, e);
+    e.kind = InputEvent::Kind::TouchUp;
+    taps.Add(t.frame + t.hold, e);
+  }
+  while (frames_ < frame.lead_in) {
+    engine_.input().BeginFrame();
+    taps.Apply(frames_ + 1, engine_.input());
+    engine_.Frame(kStepSeconds);
+    ++frames_;
+    if (!pc_) FindParts();
+  }
 }
 
 const WallCollision* BotSession::walls() const { return config_ ? config_->wall_collision.get() : nullptr; }

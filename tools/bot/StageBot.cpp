@@ -41,7 +41,7 @@ constexpr float kButton = 1.3f;
 constexpr float kDoorX = 1.35f;
 constexpr float kDoorZ = 2.35f;
 // A take runs 30 steps after contact before it counts.
-constexpr long kTakeSteps = 32;
+constexpr long kTakeSteps = 40;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
 constexpr long kLureWait = 95;
 
@@ -139,34 +139,40 @@ void ReadItems(MapObject* objects, MapObject::OBJ_TYPE type, std::vector<StageBo
 
 StageBot::Result StageBot::Solve() {
   result_ = Result{};
+  furthest_.clear();
+  best_progress_ = -1;
   last_fault_ = "no goal could be reached";
   deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                       std::chrono::duration<double>(max_seconds));
+  {
+    BotSession s(stage_id_, false, scene_);
+    if (!s.FindLeadIn(result_.lead)) {
+      result_.blocker = fmt::format("play did not begin in {} within {} frames", scene_, s.frames());
+      return result_;
+    }
+  }
   KeyPlan start;
   start.Push(0);
-  if (!Search(start, -1, false, false, 0) && result_.blocker.empty()) result_.blocker = last_fault_;
+  if (!Search(start, -1, false, false, 0) && result_.blocker.empty())
+    result_.blocker = furthest_.empty() ? last_fault_ : last_fault_ + "; " + furthest_;
   return result_;
 }
 
-bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool after_free, int depth) {
-  if (result_.attempts >= max_attempts || std::chrono::steady_clock::now() > deadline_) {
-    last_fault_ = fmt::format("gave up after {} attempts", result_.attempts);
-    return false;
-  }
-  ++result_.attempts;
-
-  // The probe: the plan with sight on, then the blind horizon.
-  Facts facts;
-  GuardTimeline timeline;
-  auto session = std::make_unique<BotSession>(stage_id_, false);
+// The probe: the plan with sight on, then the blind horizon. The session
+// stays open for the walls the planner reads.
+StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, GuardTimeline& timeline,
+                                 std::unique_ptr<BotSession>& session) {
+  session = std::make_unique<BotSession>(stage_id_, false, scene_);
   {
     BotSession& s = *session;
+    s.PlayLeadIn(result_.lead);
     for (size_t i = 0; i < plan.size(); ++i) {
-      if (!s.Frame(plan.EventsAt(i))) {
-        result_.blocker = "the stage could not be built";
-        return false;
-      }
+      const bool built = s.Frame(plan.EventsAt(i));
       if (s.outcome() != BotSession::Outcome::Running) break;
+      if (!built) {
+        result_.blocker = fmt::format("the stage could not be built (no player at frame {})", s.frames());
+        return Probed::Failed;
+      }
     }
     facts.outcome = s.outcome();
     facts.frame = s.frames();
@@ -175,16 +181,16 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
       result_.steps += s.frames();
       result_.cleared = true;
       result_.plan = plan;
-      result_.plan.Truncate(static_cast<size_t>(s.frames()));
-      result_.clear_frame = s.frames();
-      return true;
+      result_.clear_frame = s.frames() - result_.lead.lead_in;
+      result_.plan.Truncate(static_cast<size_t>(result_.clear_frame));
+      return Probed::Cleared;
     }
     if (facts.outcome != BotSession::Outcome::Running) {
       result_.steps += s.frames();
       last_fault_ = fmt::format("the player was {} at frame {}",
                                 facts.outcome == BotSession::Outcome::Caught ? "caught" : "hit", s.frames());
       if (verbose) fmt::print(stderr, "  {}: {}\n", depth, last_fault_);
-      return false;
+      return Probed::Failed;
     }
     if (MapObject* objects = s.items()) {
       std::vector<glm::vec3> pos;
@@ -215,7 +221,7 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
                           g->bEnterTriger};
           for (GameObject* t : g->target_list) {
             const glm::vec3 sc = t->transform().localScale();
-            b.markers.push_back(Around(t->transform().position(), sc.x - 0.2f, sc.z - 0.2f));
+            b.markers.push_back(Around(t->transform().position(), sc.x, sc.z));
           }
           facts.buttons.push_back(b);
         } else if (dynamic_cast<GimmickHole*>(g.get()) || dynamic_cast<GimmickTurret*>(g.get()) ||
@@ -237,26 +243,55 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
   }
   if (!facts.walls) {
     result_.blocker = "the stage has no walls to plan on";
-    return false;
+    return Probed::Failed;
   }
 
-  const GuardTimeline::Sample& now = timeline.At(facts.frame + 1);
-  const int progress = facts.Progress(now);
-  if (need_progress && progress <= base) {
-    last_fault_ = "a step made no progress";
-    return false;
-  }
-  SpaceTimePlanner planner(*facts.walls, timeline);
-  planner.max_frames = horizon - 10;
-  planner.lasers = facts.lasers;
-  std::vector<Candidate> candidates = Candidates(facts, timeline, planner);
-  if (verbose)
-    fmt::print(stderr, "{:>2} frame {} progress {} at ({:.2f}, {:.2f}): {} goals\n", depth, facts.frame, progress,
-               facts.player.x, facts.player.z, candidates.size());
-  // Unseen walks first; then the same goals by walks that may be seen,
-  // for stages where a guard has the player in view from the start.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (Candidate& c : candidates) {
+  return Probed::Running;
+}
+
+bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool after_free, int depth) {
+  // Engines share the game's process-wide state, so one session is open at
+  // a time: a node plans a few goals, closes its probe, tries them, and
+  // probes again (the run is the same) for the next few.
+  size_t resume = 0;
+  for (;;) {
+    if (result_.attempts >= max_attempts || std::chrono::steady_clock::now() > deadline_) {
+      last_fault_ = fmt::format("gave up after {} attempts", result_.attempts);
+      return false;
+    }
+    ++result_.attempts;
+    Facts facts;
+    GuardTimeline timeline;
+    std::unique_ptr<BotSession> session;
+    const Probed probed = Probe(plan, depth, facts, timeline, session);
+    if (probed == Probed::Cleared) return true;
+    if (probed == Probed::Failed) return false;
+    const GuardTimeline::Sample& now = timeline.At(facts.frame + 1);
+    const int progress = facts.Progress(now);
+    if (need_progress && progress <= base) {
+      last_fault_ = "a step made no progress";
+      return false;
+    }
+    SpaceTimePlanner planner(*facts.walls, timeline);
+    planner.max_frames = horizon - 10;
+    planner.lasers = facts.lasers;
+    std::vector<Candidate> candidates = Candidates(facts, timeline, planner);
+    if (verbose && resume == 0)
+      fmt::print(stderr, "{:>2} frame {} progress {} at ({:.2f}, {:.2f}): {} goals\n", depth, facts.frame, progress,
+                 facts.player.x, facts.player.z, candidates.size());
+    // Unseen walks first; then the same goals by walks that may be seen,
+    // for stages where a guard has the player in view from the start.
+    struct Ready {
+      KeyPlan plan;
+      bool free;
+    };
+    std::vector<Ready> ready;
+    std::vector<std::string> unwalked;
+    const size_t total = 2 * candidates.size();
+    size_t k = resume;
+    for (; k < total && ready.size() < kPlansPerProbe; ++k) {
+      const int pass = static_cast<int>(k / candidates.size());
+      Candidate& c = candidates[k % candidates.size()];
       if (pass == 1 && (c.fixed || c.goal.lure_guard >= 0)) continue;
       // A press or a step out leads straight to what it was for.
       if (after_free && c.free) continue;
@@ -275,20 +310,41 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
             }
         seg = planner.Plan(facts.player, facts.frame, c.goal);
       }
+      if (verbose)
+        fmt::print(stderr, "{:>2}   {}{}: {}\n", depth, c.what, pass ? " (seen)" : "",
+                   seg ? fmt::format("{} frames", seg->size()) : "no walk");
       if (!seg) {
-        if (verbose) fmt::print(stderr, "{:>2}   {}{}: no walk\n", depth, c.what, pass ? " (seen)" : "");
+        if (pass == 0) unwalked.push_back(c.what);
         continue;
       }
-      if (verbose) fmt::print(stderr, "{:>2}   {}{}: {} frames\n", depth, c.what, pass ? " (seen)" : "", seg->size());
       KeyPlan next = plan;
       next.Append(*seg);
-      for (long k = 0; k < c.tail; ++k) next.Push(0);
+      for (long t = 0; t < c.tail; ++t) next.Push(0);
+      ready.push_back({std::move(next), c.free});
+    }
+    resume = k;
+    session.reset();
+    // The furthest the search got names what blocks the stage.
+    if (progress >= best_progress_ && resume >= total) {
+      best_progress_ = progress;
+      int taken = 0, down = 0, guards = static_cast<int>(now.guards.size());
+      for (const Facts::Item& i : facts.treasures) taken += Taken(i.state) ? 1 : 0;
+      for (const GuardTimeline::Guard& g : now.guards) down += g.dead ? 1 : 0;
+      std::string goals;
+      for (const std::string& u : unwalked) goals += (goals.empty() ? "" : ", ") + u;
+      furthest_ = fmt::format("furthest at play frame {} ({} of {} treasures taken, {} of {} guards down){}",
+                              facts.frame - result_.lead.lead_in, taken, facts.treasures.size(), down, guards,
+                              candidates.empty() ? "; nothing left to try there (no item in view, no trap that reaches a guard)"
+                              : goals.empty() ? "; every goal from there failed later"
+                                              : "; no safe walk to: " + goals);
+    }
+    for (const Ready& r : ready) {
       // A free step (a press, a step out) need not progress by itself.
-      if (Search(next, progress, !c.free, c.free, depth + 1)) return true;
+      if (Search(r.plan, progress, !r.free, r.free, depth + 1)) return true;
       if (result_.attempts >= max_attempts || std::chrono::steady_clock::now() > deadline_) return false;
     }
+    if (resume >= total) return false;
   }
-  return false;
 }
 
 std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const GuardTimeline& timeline,

@@ -13,6 +13,7 @@
 #include "tools/bot/KeyPlan.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,11 @@ class StageBot {
     int attempts = 0;      // probes run
     long steps = 0;        // game steps run over all probes
     std::string blocker;   // why not, when not cleared
+    KeyPlan::Frame lead;   // the scene's lead-in before play frame 1
   };
 
-  explicit StageBot(std::string stage_id) : stage_id_(std::move(stage_id)) {}
+  explicit StageBot(std::string stage_id, std::string scene = "PlayCheck")
+      : stage_id_(std::move(stage_id)), scene_(std::move(scene)) {}
 
   int max_attempts = 400;
   double max_seconds = 120.0;  // the search gives up after this long
@@ -45,13 +48,21 @@ class StageBot {
  private:
   struct Facts;
   struct Candidate;
+  enum class Probed { Running, Cleared, Failed };
+  // Goals walked out per probe before it is closed.
+  static constexpr size_t kPlansPerProbe = 3;
 
+  Probed Probe(const KeyPlan& plan, int depth, Facts& facts, GuardTimeline& timeline,
+               std::unique_ptr<BotSession>& session);
   bool Search(const KeyPlan& plan, int base, bool need_progress, bool after_free, int depth);
   std::vector<Candidate> Candidates(const Facts& facts, const GuardTimeline& timeline, SpaceTimePlanner& planner);
 
   std::string stage_id_;
+  std::string scene_;
   Result result_;
   std::string last_fault_;
+  std::string furthest_;
+  int best_progress_ = -1;
   std::chrono::steady_clock::time_point deadline_;
 };
 

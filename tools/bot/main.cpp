@@ -1,9 +1,10 @@
 // heist_bot [--out DIR] [--table FILE] [--plot FILE] [STAGE_ID...]: finds a
 // clearing input for each stage (default: every packaged layout, in play
 // order) and writes it to DIR/<id>.txt as an --input script for the
-// "PlayCheck" scene, or for a scene that plays after a lead-in (--lead-in,
-// --start-tap, --clear-tap). Prints what each search took; exits 1 when a
-// stage was not cleared, 2 on a wrong command line.
+// "PlayCheck" view or, with --scene MainScene, for the game itself (its
+// lead-in found by play, the taps after the clear from --clear-tap).
+// Prints what each search took; exits 1 when a stage was not cleared, 2 on
+// a wrong command line.
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -99,8 +100,8 @@ bool WriteTable(const std::string& path, const std::vector<Row>& rows) {
 int main(int argc, char** argv) {
   CLI::App app{"Finds a clearing input for each stage and writes it as an --input script", "heist_bot"};
   std::string out_dir = ".", table, plot, scene = "PlayCheck", blocked;
-  std::vector<std::string> ids, start_taps, clear_taps;
-  KeyPlan::Frame frame;
+  std::vector<std::string> ids, clear_taps;
+  std::vector<KeyPlan::Tap> clear;
   int attempts = 400;
   double seconds = 120.0;
   bool verbose = false;
@@ -109,9 +110,8 @@ int main(int argc, char** argv) {
   app.add_option("--plot", plot, "Write the ramp plot (PNG) to FILE");
   app.add_option("--scene", scene, "Scene the scripts are for (named in their first line)");
   app.add_option("--blocked", blocked, "Write the stages not cleared, one \"<id>: <reason>\" a line, to FILE");
-  app.add_option("--lead-in", frame.lead_in, "Scene frames before play's first step")->check(CLI::NonNegativeNumber);
-  app.add_option("--start-tap", start_taps, "A tap FRAME:X:Y before play (repeatable)");
-  app.add_option("--clear-tap", clear_taps, "A tap DELAY:X:Y that many frames after the clear (repeatable)");
+  app.add_option("--clear-tap", clear_taps,
+                 "A tap DELAY:X:Y that many frames after the clear (repeatable; MainScene: the ad's close, then next)");
   app.add_option("--attempts", attempts, "Probes per stage before giving up")->check(CLI::PositiveNumber);
   app.add_option("--seconds", seconds, "Search time per stage before giving up")->check(CLI::PositiveNumber);
   app.add_flag("-v,--verbose", verbose, "Log the search");
@@ -121,15 +121,17 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
   }
-  for (auto [texts, list] : {std::pair{&start_taps, &frame.start_taps}, std::pair{&clear_taps, &frame.clear_taps}})
-    for (const std::string& t : *texts) {
-      KeyPlan::Tap tap;
-      if (!ParseTap(t, tap)) {
-        fmt::print(stderr, "heist_bot: a tap is FRAME:X:Y, got '{}'\n", t);
-        return 2;
-      }
-      list->push_back(tap);
+  // After a clear the main scene shows an interstitial whose close button
+  // appears after 5 seconds, then the clear screen's next button.
+  if (clear_taps.empty() && scene != "PlayCheck") clear_taps = {"470:853:1670", "510:540:520"};
+  for (const std::string& t : clear_taps) {
+    KeyPlan::Tap tap;
+    if (!ParseTap(t, tap)) {
+      fmt::print(stderr, "heist_bot: a tap is DELAY:X:Y, got '{}'\n", t);
+      return 2;
     }
+    clear.push_back(tap);
+  }
 
   heist::Log::SetStderr(false);
   heist::RegisterAllComponents();
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
   const auto t_all = std::chrono::steady_clock::now();
   for (const std::string& id : ids) {
     Row row{heist::StageFigures::Of(id), {}};
-    heist::StageBot bot(id);
+    heist::StageBot bot(id, scene);
     bot.max_attempts = attempts;
     bot.max_seconds = seconds;
     bot.verbose = verbose;
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     total_steps += row.result.steps;
     if (row.result.cleared) {
+      KeyPlan::Frame frame = row.result.lead;
+      frame.clear_taps = clear;
       const std::string path = out_dir + "/" + id + ".txt";
       std::ofstream file(path);
       file << fmt::format("# heist_bot: stage {} scene {} clears at play frame {} after lead-in {} ({} attempts)\n", id,

@@ -2,8 +2,9 @@
 # Rewrites every packaged stage's winning script under tests/replays/, the
 # list of stages the bot could not clear (tests/replays/BLOCKED), the stage
 # table docs/stages.md and the ramp plot docs/stages.png, from a release
-# build of heist_bot. Extra arguments go to heist_bot (e.g. --attempts 600,
-# or --scene MainScene --lead-in N --start-tap F:X:Y --clear-tap D:X:Y).
+# build of heist_bot. The scripts play the game's MainScene from launch
+# through the clear screen's next button. Extra arguments go to heist_bot
+# (e.g. --attempts 600); BOT_SECONDS caps the search per stage (90 s).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
@@ -13,7 +14,7 @@ cmake --build --preset release --target heist_bot --parallel "${JOBS:-3}"
 mkdir -p tests/replays docs
 rm -f tests/replays/*.txt
 status=0
-build/release/heist_bot --out tests/replays --blocked tests/replays/BLOCKED --table docs/stages.md \
+build/release/heist_bot --scene MainScene --seconds "${BOT_SECONDS:-90}" --out tests/replays --blocked tests/replays/BLOCKED --table docs/stages.md \
   --plot docs/stages.png "$@" || status=$?
 # 1 = some stage was not cleared: BLOCKED names it; anything else is a fault.
 if [ "$status" -gt 1 ]; then exit "$status"; fi

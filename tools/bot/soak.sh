@@ -28,8 +28,8 @@ for script in tests/replays/*.txt; do
     echo "soak: $id: sanitizer report"; echo "$out" | grep -A5 "runtime error\|Sanitizer" | head -20; failed=1
   elif [ "$scene" = "PlayCheck" ] && ! echo "$out" | grep -q "PlayCheck: all treasures taken"; then
     echo "soak: $id: not cleared"; failed=1
-  elif [ "$scene" != "PlayCheck" ] && [ "$(cat "$data/$id/stageindex" 2>/dev/null)" != "1" ]; then
-    echo "soak: $id: progress not stored"; failed=1
+  elif [ "$scene" != "PlayCheck" ] && [ "$(cat "$data/$id/laststageindex" 2>/dev/null)" != "1" ]; then
+    echo "soak: $id: the next stage did not start"; failed=1
   fi
   echo "soak: $id: $frames frames in $((t1 - t0)) ms"
 done
