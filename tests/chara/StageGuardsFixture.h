@@ -4,6 +4,7 @@
 // templates, and the player at the map's start, as the play view builds
 // them. Step() is one game step in the game's order.
 #include "CharaFixture.h"
+#include "map/PackagedGrids.h"
 #include "tests/support/StageRig.h"
 
 #include "engine/assets/AssetLoader.h"
@@ -28,8 +29,8 @@ namespace heist {
 
 class StageGuardsFixture : public CharaFixture {
  protected:
-  static constexpr const char* kStages[] = {"001", "002", "X003", "X004", "X006",
-                                            "X007", "X008", "X009", "X012", "XX03"};
+  // Every packaged stage.
+  std::vector<std::string> Stages() { return PackagedStageIds(engine.application().assetRoot()); }
 
   StageGuardsFixture() {
     NpcAI::b_dbg_shearch_off = false;

@@ -5,11 +5,13 @@
 // is sought where the guard stands. A failure names the stage, the target
 // and where the walk ended.
 #include "CharaFixture.h"
+#include "map/PackagedGrids.h"
 #include "tests/support/StageRig.h"
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Application.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/GlobalObject.h"
 #include "game/app/NodeChecker.h"
@@ -31,7 +33,6 @@
 namespace heist {
 namespace {
 
-const char* const kStages[] = {"001", "002", "X003", "X004", "X006", "X007", "X008", "X009", "X012", "XX03"};
 
 struct Target {
   std::string what;  // "treasure tr_01", "key key_00", "button Hole/hole_00/trigger"
@@ -211,19 +212,25 @@ class StageWalkTest : public CharaFixture {
   glm::vec3 start{0.0f};
 };
 
-TEST_F(StageWalkTest, ThePlayerWalksFromTheStartToEveryTreasureKeyAndButton) {
-  for (const char* id : kStages) {
-    ASSERT_TRUE(Build(id)) << "stage " << id << " could not be built";
-    std::vector<Target> targets = Targets(id);
-    EXPECT_FALSE(targets.empty()) << "stage " << id << " has nothing to walk to";
-    for (const Target& t : targets) {
-      std::string why = Reach(t);
-      if (!why.empty())
-        ADD_FAILURE() << "stage " << id << ": cannot reach " << t.what << " at (" << t.pos.x << ", " << t.pos.z
-                      << ") from the start (" << start.x << ", " << start.z << "): " << why;
-    }
+// One case per packaged stage.
+class StageWalkEveryStageTest : public StageWalkTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(StageWalkEveryStageTest, ThePlayerWalksFromTheStartToEveryTreasureKeyAndButton) {
+  const std::string& id = GetParam();
+  ASSERT_TRUE(Build(id)) << "stage " << id << " could not be built";
+  std::vector<Target> targets = Targets(id);
+  EXPECT_FALSE(targets.empty()) << "stage " << id << " has nothing to walk to";
+  for (const Target& t : targets) {
+    std::string why = Reach(t);
+    if (!why.empty())
+      ADD_FAILURE() << "stage " << id << ": cannot reach " << t.what << " at (" << t.pos.x << ", " << t.pos.z
+                    << ") from the start (" << start.x << ", " << start.z << "): " << why;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Packaged, StageWalkEveryStageTest,
+                         ::testing::ValuesIn(PackagedStageIds(Application().assetRoot())),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 // The walker on a maze of its own: a treasure at the end of a passage two
 // cells wide is reached, one behind a gap of one cell is not.

@@ -1,4 +1,5 @@
 #include "MazeFixture.h"
+#include "PackagedGrids.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -67,7 +68,9 @@ TEST_F(MazeBuildTest, EveryStageOfTheFirstTenBuildsAPortraitMazeWithOneStart) {
 // they tell whether each model is built for its rotation rule: every strip
 // must lie in a wall cell, against a face whose other side is floor.
 TEST_F(MazeBuildTest, WallTrimsFaceTheFloorOnEveryStage) {
-  for (const char* id : kFirstTen) {
+  const std::vector<std::string> ids = PackagedStageIds(engine.application().assetRoot());
+  ASSERT_GE(ids.size(), 10u);
+  for (const std::string& id : ids) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(map->CreateMap(id));
     const auto& f = *data->current_floor_data;

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace heist {
 
@@ -19,6 +22,21 @@ inline void LoadPackagedGrids(Engine& engine, std::map<std::string, MapDataManag
   auto list = MapDataManager::ParseMapDataList(text->As<TextAsset>()->text);
   ASSERT_TRUE(list);
   for (const auto& m : list->mapdata) grids[m.mapname] = *MapDataManager::CreateFloorData(m.data);
+}
+
+// Identifiers of every packaged stage layout, sorted, so that tests of the
+// shipped stages cover each stage as it is added.
+inline std::vector<std::string> PackagedStageIds(const std::string& asset_root) {
+  std::vector<std::string> ids;
+  const std::string suffix = ".prefab.json";
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(asset_root) / "stageinfo", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      ids.push_back(name.substr(0, name.size() - suffix.size()));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 }  // namespace heist

@@ -3,9 +3,10 @@
 // probes, so it stands only where the four cells around a cell corner are
 // floor, and it walks only through passages at least two cells wide: in a
 // one-cell gap it stops short. These tests hold the first ten stages to
-// that: every start stands clear, no two neighbouring floor cells are joined
-// by a one-cell passage, and every treasure, key, button, goal and guard is
-// within reach of a place the player can walk to from the start.
+// that, and every stage after them: every start stands clear, no two
+// neighbouring floor cells are joined by a one-cell passage, and every
+// treasure, key, button, goal and guard is within reach of a place the
+// player can walk to from the start.
 #include "PackagedGrids.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
@@ -30,7 +31,6 @@ namespace {
 
 using FLOORDATA = MapDataManager::FLOORDATA;
 
-const char* const kFirstTen[] = {"001", "002", "X003", "X004", "X006", "X007", "X008", "X009", "X012", "XX03"};
 
 // Corner (x, y) is the point between the cells x - 1 .. x and y - 1 .. y,
 // at world (x - 0.5, 0, -y + 0.5); the start position is such a corner.
@@ -131,6 +131,13 @@ class StageClearanceTest : public ::testing::Test {
  protected:
   void SetUp() override { LoadPackagedGrids(engine, grids); }
 
+  // Every packaged stage (at least the first ten).
+  std::vector<std::string> Stages() {
+    std::vector<std::string> ids = PackagedStageIds(engine.application().assetRoot());
+    EXPECT_GE(ids.size(), 10u);
+    return ids;
+  }
+
   struct Target {
     std::string name;
     glm::vec3 pos;
@@ -165,7 +172,7 @@ class StageClearanceTest : public ::testing::Test {
 };
 
 TEST_F(StageClearanceTest, EveryStartStandsClear) {
-  for (const char* id : kFirstTen) {
+  for (const std::string& id : Stages()) {
     ASSERT_TRUE(grids.count(id)) << id;
     Corner s = StartCorner(grids[id]);
     EXPECT_TRUE(Clear(grids[id], s.first, s.second)) << "stage " << id << ": the start at cell " << s.first << ","
@@ -174,7 +181,7 @@ TEST_F(StageClearanceTest, EveryStartStandsClear) {
 }
 
 TEST_F(StageClearanceTest, NoPassageIsOneCellWide) {
-  for (const char* id : kFirstTen) {
+  for (const std::string& id : Stages()) {
     ASSERT_TRUE(grids.count(id)) << id;
     for (const std::string& pair : OneCellPassages(grids[id]))
       ADD_FAILURE() << "stage " << id << ": cells " << pair << " are joined by a one-cell passage";
@@ -186,7 +193,7 @@ TEST_F(StageClearanceTest, NoPassageIsOneCellWide) {
 constexpr float kReach = 0.75f;
 
 TEST_F(StageClearanceTest, EveryTargetIsWithinReachOfTheStart) {
-  for (const char* id : kFirstTen) {
+  for (const std::string& id : Stages()) {
     ASSERT_TRUE(grids.count(id)) << id;
     const FLOORDATA& f = grids[id];
     auto walkable = Walkable(f, StartCorner(f));

@@ -1,13 +1,21 @@
 // heist_stagecheck as a user runs it: every packaged stage passes, and each
 // rule fails on a fixture stage built to break it, with its own line. The
 // fixtures share one room: a lower half with the start and an upper half
-// behind a two-cell gap in row 3 (x 3.5 .. 5.5; one cell in FNARROW). OK01
+// behind a two-cell gap in row 3 (x 3.5 .. 5.5; one cell in FNARROW, and
+// x 0.5 .. 2.5 in FSTAND, whose guard would otherwise see the start). OK01
 // passes every rule; each other fixture changes one thing.
 #include "support/RunHeist.h"
+
+#include "engine/core/Application.h"
+#include "game/app/GameStageConfig.h"
+#include "game/map/MapDataManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +38,36 @@ int Count(const std::string& text, const std::string& what) {
 TEST(StageCheckTest, EveryPackagedStagePasses) {
   test::RunResult r = Check("");
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 10 stages, 0 faults"), std::string::npos) << r.output;
+  // At least the ten stages the game started with; more as they are added.
+  const size_t at = r.output.find("heist_stagecheck: ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  EXPECT_GE(std::stoi(r.output.substr(at + 18)), 10) << r.output;
+  EXPECT_NE(r.output.find(" stages, 0 faults"), std::string::npos) << r.output;
+}
+
+// The play list is content-complete: every stage it names ships a layout
+// and a map, so the packaged run above checks all of them.
+TEST(StageCheckTest, EveryStageOfThePlayListIsPackaged) {
+  const fs::path root = Application().assetRoot();
+  std::ifstream in(root / "mapdata" / "0001.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto list = MapDataManager::ParseMapDataList(text.str());
+  ASSERT_TRUE(list);
+  std::set<std::string> maps;
+  for (const auto& m : list->mapdata) maps.insert(m.mapname);
+  for (const char* id : GameStageConfig::stage_id_list) {
+    EXPECT_TRUE(fs::exists(root / "stageinfo" / (std::string(id) + ".prefab.json"))) << id;
+    EXPECT_EQ(maps.count(id), 1u) << id;
+  }
+}
+
+TEST(StageCheckTest, WalksPrintsEachStagesWalkInSeconds) {
+  test::RunResult r = Check("--assets " + Fixtures() + " --walks FWALK OK01");
+  EXPECT_NE(r.output.find("stage FWALK: walk 36.3 s"), std::string::npos) << r.output;
+  const size_t at = r.output.find("stage OK01: walk ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  EXPECT_GT(std::stof(r.output.substr(at + 17)), 0.0f) << r.output;
 }
 
 TEST(StageCheckTest, TheCleanFixturePasses) {
@@ -89,6 +126,29 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
        {"stage FTPL: tr_07: names template 'tr_07' in group 'treasure', which is not in the start-up list",
         "stage FTPL: Laser_2-0: names template 'Laser_2' in group 'gimmick'",
         "stage FTPL: spin_01-0: names template 'spin_01' in group 'gimmick'"}},
+      // The first guard looks down through the gap; the second stands
+      // behind the wall row and sees nothing.
+      {"FSIGHT", {"stage FSIGHT: npc_01: at (5, -2) sees the start (3.5, -5.5) on the first step"}},
+      // Two stages of the play list on one maze (X015 has one pillar more).
+      {"X014", {"stage X014: mapdata/0001: the maze is stage X015's with 1 cell changed"}},
+      {"X015", {"stage X015: mapdata/0001: the maze is stage X014's with 1 cell changed"}},
+      // A standing guard with a treasure stands on its hole right above
+      // the one-way gap (moved to x 5.5 .. 7.5); the hole's button lies
+      // past it, so the player is caught on the way to it.
+      {"FPINNED",
+       {"stage FPINNED: hole_00/trigger: at (1.5, -1.5) is reached only within catching range of a standing guard "
+        "with a treasure, which no trap the player reaches first kills",
+        "stage FPINNED: npc_00: carries a treasure, but no hole, weight or turret that a reachable button sets off "
+        "meets its patrol path"}},
+      {"FWALK", {"stage FWALK: Start: the walk from the start past every target is 327 units, 36.3 s at the player's speed, "
+                 "over the bound of 30 s"}},
+      // A treasure walled in beside the room (a pocket walled on three
+      // sides), and a spike wall in the void.
+      {"FSHUT",
+       {"stage FSHUT: mapdata/0001: floor cell 7,1 is walled on 3 sides, which the wall pieces leave partly open",
+        "stage FSHUT: mapdata/0001: floor cell 7,2 is walled on 3 sides, which the wall pieces leave partly open",
+        "stage FSHUT: tr_01: at (7, -1.5) is out of the player's reach from the start",
+        "stage FSHUT: spike_00: at (8, 0) is in the void cell 8,0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
@@ -103,7 +163,7 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 16 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 22 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/app/GameStageConfig.h"
 #include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
 #include "game/map/MapDataManager.h"
@@ -20,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <queue>
 #include <set>
 
 namespace heist {
@@ -74,6 +76,11 @@ struct Guard {
   std::string path;
   std::vector<Point> waypoints;  // the node, then its patrol points
   std::vector<Point> carried;
+  // Where the guard may face on its first running step: towards the camera
+  // (-z) from the introduction, and its patrol facing, which the body turns
+  // to over the following steps (a standing guard's node rotation; walkers
+  // keep the camera-facing turn).
+  std::vector<V2> facings;
 };
 
 struct Door {
@@ -141,7 +148,7 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     for (Transform* t : ChildrenNamed(node, "trigger")) trap.buttons.push_back(Flat(t->position()));
   };
   if (group == "Npc") {
-    Guard g{path, {{path, pos}}, {}};
+    Guard g{path, {{path, pos}}, {}, {{0.0f, -1.0f}}};
     for (const auto& c : node->children()) {
       Point p{PathOf(&c->transform()), Flat(c->transform().position())};
       if (IsCarriedTreasure(c->name())) {
@@ -150,6 +157,10 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
       } else {
         g.waypoints.push_back(p);
       }
+    }
+    if (g.waypoints.size() < 2) {
+      const glm::vec3 f = node->forward();
+      if (glm::length(V2(f.x, f.z)) > 1e-5f) g.facings.push_back(glm::normalize(V2(f.x, f.z)));
     }
     out.guards.push_back(g);
   } else if (group == "Treasure") {
@@ -227,8 +238,13 @@ class Reach {
     if (avoid_)
       for (const Deadly& d : deadly_)
         if (d.Contains(p, StageCheck::kDeadlyMargin)) return false;
+    for (V2 g : guards)
+      if (glm::distance(p, g) < StageCheck::kCatchRange + StageCheck::kDeadlyMargin) return false;
     return true;
   }
+  // Standing guards still alive: the player never comes within catching
+  // range of one, since it never moves away.
+  std::vector<V2> guards;
   // Every place joined to `start` by lattice steps through standing places.
   void Fill(V2 start) {
     seen_.assign(static_cast<size_t>(nw_ * nh_), false);
@@ -263,7 +279,62 @@ class Reach {
   }
   bool Empty() const { return places_.empty(); }
 
+  // Walk lengths from the reached place nearest `from` to every reached
+  // place (infinite where none), over lattice steps in eight directions; a
+  // diagonal step needs both of its side places to stand, so the walk never
+  // cuts a wall corner.
+  std::vector<float> WalkFrom(V2 from) const {
+    std::vector<float> dist(seen_.size(), kFar);
+    if (places_.empty()) return dist;
+    size_t best = 0;
+    for (size_t k = 1; k < places_.size(); ++k)
+      if (glm::distance(places_[k], from) < glm::distance(places_[best], from)) best = k;
+    using Item = std::pair<float, std::pair<int, int>>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    const auto [bi, bj] = Lattice(places_[best]);
+    dist[Index(bi, bj)] = 0.0f;
+    open.push({0.0f, {bi, bj}});
+    const float diag = StageCheck::kLattice * std::sqrt(2.0f);
+    while (!open.empty()) {
+      auto [d, ij] = open.top();
+      open.pop();
+      auto [i, j] = ij;
+      if (d > dist[Index(i, j)]) continue;
+      for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) {
+          if (di == 0 && dj == 0) continue;
+          const int a = i + di, b = j + dj;
+          if (!Reached(a, b)) continue;
+          if (di != 0 && dj != 0 && (!Reached(a, j) || !Reached(i, b))) continue;
+          const float nd = d + (di != 0 && dj != 0 ? diag : StageCheck::kLattice);
+          if (nd < dist[Index(a, b)]) {
+            dist[Index(a, b)] = nd;
+            open.push({nd, {a, b}});
+          }
+        }
+    }
+    return dist;
+  }
+  // The shortest walk in `dist` to a place within `dist_reach` of p (or,
+  // with `square`, within that half side per axis), and that place.
+  std::pair<float, V2> WalkTo(const std::vector<float>& dist, V2 p, float reach, bool square) const {
+    std::pair<float, V2> best{kFar, p};
+    for (V2 q : places_) {
+      const bool in = square ? std::fabs(p.x - q.x) <= reach && std::fabs(p.y - q.y) <= reach
+                             : glm::distance(p, q) <= reach;
+      const auto [i, j] = Lattice(q);
+      if (in && dist[Index(i, j)] < best.first) best = {dist[Index(i, j)], q};
+    }
+    return best;
+  }
+  static constexpr float kFar = 1e30f;
+
  private:
+  std::pair<int, int> Lattice(V2 p) const {
+    return {static_cast<int>(std::lround((p.x + 0.5f) / StageCheck::kLattice)),
+            static_cast<int>(std::lround((0.5f - p.y) / StageCheck::kLattice))};
+  }
+  bool Reached(int i, int j) const { return Inside(i, j) && seen_[Index(i, j)]; }
   bool Inside(int i, int j) const { return i >= 0 && j >= 0 && i < nw_ && j < nh_; }
   size_t Index(int i, int j) const { return static_cast<size_t>(j * nw_ + i); }
   const ClearanceGrid& grid_;
@@ -275,14 +346,28 @@ class Reach {
   std::vector<V2> places_;
 };
 
+// A standing guard that carries a treasure must die where it stands, on
+// the trap laid under it: luring it away (a guard that sees the player
+// chases) would take it off that trap. Until it dies its catching range is
+// closed to the player, since a guard catches within range seen or not.
+// A standing guard without treasure may be lured away, so it closes nothing.
+bool Pinned(const Guard& g) { return g.waypoints.size() < 2 && !g.carried.empty(); }
+
 // Opens every door one of whose keys (and whose zone) the player reaches,
-// until no more open; the grid keeps the doors still shut.
-void OpenDoors(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start, std::vector<bool>& open) {
+// and kills every pinned guard that a trap with a reached button covers,
+// until nothing more changes; the grid keeps the doors still shut and the
+// reach the pinned guards still standing. With `guards` false they are left
+// out.
+void Unlock(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start, bool guards, std::vector<bool>& open) {
   open.assign(layout.doors.size(), false);
+  std::vector<bool> alive(layout.guards.size(), guards);
   for (bool changed = true; changed;) {
     grid.extra.clear();
     for (size_t i = 0; i < layout.doors.size(); ++i)
       if (!open[i]) grid.extra.push_back(layout.doors[i].box);
+    reach.guards.clear();
+    for (size_t i = 0; i < layout.guards.size(); ++i)
+      if (alive[i] && Pinned(layout.guards[i])) reach.guards.push_back(layout.guards[i].waypoints[0].pos);
     reach.Fill(start);
     changed = false;
     for (size_t i = 0; i < layout.doors.size(); ++i) {
@@ -291,6 +376,20 @@ void OpenDoors(ClearanceGrid& grid, const Layout& layout, Reach& reach, V2 start
       const bool key = std::any_of(d.keys.begin(), d.keys.end(),
                                    [&](const Point& k) { return reach.Near(k.pos, StageCheck::kTakeReach); });
       if (key && reach.NearSquare(d.pos, StageCheck::kButtonReach)) open[i] = changed = true;
+    }
+    for (size_t i = 0; i < layout.guards.size(); ++i) {
+      if (!alive[i] || !Pinned(layout.guards[i])) continue;
+      const V2 at = layout.guards[i].waypoints[0].pos;
+      for (const Trap& t : layout.traps) {
+        const bool pressed = std::any_of(t.buttons.begin(), t.buttons.end(),
+                                         [&](V2 b) { return reach.NearSquare(b, StageCheck::kButtonReach); });
+        const bool covers = std::any_of(t.zones.begin(), t.zones.end(), [&](const Zone& z) { return z.Contains(at); });
+        if (pressed && covers) {
+          alive[i] = false;
+          changed = true;
+          break;
+        }
+      }
     }
   }
 }
@@ -320,8 +419,12 @@ class Rules {
   Rules(std::string id, ClearanceGrid& grid, Layout& layout, V2 start)
       : id_(std::move(id)), grid_(grid), layout_(layout), start_(start) {}
 
+  // The walk past every target, in seconds (0 until Run).
+  float walk_seconds() const { return walk_seconds_; }
+
   std::vector<std::string> Run() {
     Floor();
+    FirstSight();
     Lasers();
     Templates();
     Reachable();
@@ -346,6 +449,57 @@ class Rules {
     }
   }
 
+  // A guard's sight test on the first running step, with every door shut:
+  // the player still stands at the start and must not be seen before
+  // taking a step.
+  void FirstSight() {
+    grid_.extra.clear();
+    for (const Door& d : layout_.doors) grid_.extra.push_back(d.box);
+    const float cone = std::cos(StageCheck::kSightAngle * 0.5f);  // the game's argument, in radians
+    for (const Guard& g : layout_.guards) {
+      const V2 at = g.waypoints[0].pos;
+      const float d = glm::distance(at, start_);
+      if (d > StageCheck::kSightRange) continue;
+      bool seen = d < StageCheck::kContactRange;
+      for (V2 f : g.facings)
+        seen = seen || (glm::dot(f, (start_ - at) / d) >= cone && !grid_.SegmentHits(at, start_, true));
+      if (seen) Fault(g.path, fmt::format("at {} sees the start {} on the first step", At(at), At(start_)));
+    }
+    grid_.extra.clear();
+  }
+
+  // The walk a player makes to take everything: from the start, always on
+  // to the nearest target not yet taken, over the places the body stands.
+  // Keys count as reached where they are reached at all, so the walk is a
+  // lower bound on the real one, which may go back and forth between doors.
+  void WalkTime(const Reach& safe, const std::vector<std::pair<Point, bool>>& targets) {
+    std::vector<bool> done(targets.size(), false);
+    V2 at = start_;
+    float total = 0.0f;
+    for (size_t n = 0; n < targets.size(); ++n) {
+      const std::vector<float> dist = safe.WalkFrom(at);
+      std::pair<float, V2> best{Reach::kFar, at};
+      size_t pick = targets.size();
+      for (size_t k = 0; k < targets.size(); ++k) {
+        if (done[k]) continue;
+        const bool square = targets[k].second;
+        auto w = safe.WalkTo(dist, targets[k].first.pos, square ? StageCheck::kButtonReach : StageCheck::kTakeReach,
+                             square);
+        if (w.first < best.first) best = w, pick = k;
+      }
+      if (pick == targets.size()) return;  // the rest is out of reach, a fault of its own
+      done[pick] = true;
+      total += best.first;
+      at = best.second;
+    }
+    const float seconds = total / StageCheck::kPlayerSpeed / 60.0f;
+    walk_seconds_ = seconds;
+    if (seconds > StageCheck::kMaxWalkSeconds)
+      Fault("Start", fmt::format("the walk from the start past every target is {:.0f} units, {:.1f} s at the player's "
+                                 "speed, over the bound of {:g} s",
+                                 total, seconds, StageCheck::kMaxWalkSeconds));
+  }
+
   void Lasers() {
     for (const Deadly& d : layout_.deadly)
       for (V2 p : d.spheres)
@@ -363,37 +517,57 @@ class Rules {
 
   void Reachable() {
     Reach safe(grid_, layout_.deadly, true);
-    OpenDoors(grid_, layout_, safe, start_, open_);
+    Unlock(grid_, layout_, safe, start_, true, open_);
     if (safe.Empty()) {
       Fault("Start", fmt::format("the player cannot stand at the start {}", At(start_)));
       return;
     }
-    // The same search through deadly zones tells "walled off" from "only
-    // past a trap that kills the player".
-    ClearanceGrid bold_grid = grid_;
-    Reach bold(bold_grid, layout_.deadly, false);
-    std::vector<bool> bold_open;
-    OpenDoors(bold_grid, layout_, bold, start_, bold_open);
+    // The same search past standing guards, and then also through deadly
+    // zones, tells "walled off" from "only past a guard nothing kills
+    // first" and "only past a trap that kills the player".
+    ClearanceGrid free_grid = grid_, bold_grid = grid_;
+    Reach unguarded(free_grid, layout_.deadly, true), bold(bold_grid, layout_.deadly, false);
+    std::vector<bool> unguarded_open, bold_open;
+    Unlock(free_grid, layout_, unguarded, start_, false, unguarded_open);
+    Unlock(bold_grid, layout_, bold, start_, false, bold_open);
+    auto in = [](const Reach& r, const Point& p, bool button) {
+      return button ? r.NearSquare(p.pos, StageCheck::kButtonReach) : r.Near(p.pos, StageCheck::kTakeReach);
+    };
     auto need = [&](const Point& p, bool button) {
-      const bool ok = button ? safe.NearSquare(p.pos, StageCheck::kButtonReach) : safe.Near(p.pos, StageCheck::kTakeReach);
-      if (ok) return true;
-      const bool past = button ? bold.NearSquare(p.pos, StageCheck::kButtonReach) : bold.Near(p.pos, StageCheck::kTakeReach);
-      Fault(p.path, past ? fmt::format("at {} is reached only across an always-deadly zone", At(p.pos))
-                         : fmt::format("at {} is out of the player's reach from the start", At(p.pos)));
+      if (in(safe, p, button)) return true;
+      if (in(unguarded, p, button))
+        Fault(p.path, fmt::format("at {} is reached only within catching range of a standing guard with a "
+                                  "treasure, which no trap the player reaches first kills",
+                                  At(p.pos)));
+      else if (in(bold, p, button))
+        Fault(p.path, fmt::format("at {} is reached only across an always-deadly zone", At(p.pos)));
+      else
+        Fault(p.path, fmt::format("at {} is out of the player's reach from the start", At(p.pos)));
       return false;
     };
-    for (const Point& t : layout_.treasures) need(t, false);
+    // Targets the walk goes past (the second member: a button's square zone).
+    std::vector<std::pair<Point, bool>> walk;
+    auto take = [&](const Point& p, bool button) {
+      const bool ok = need(p, button);
+      if (ok) walk.push_back({p, button});
+      return ok;
+    };
+    for (const Point& t : layout_.treasures) take(t, false);
     for (const Guard& g : layout_.guards)
-      for (const Point& t : g.carried) need(t, false);
+      for (const Point& t : g.carried) take(t, false);
     for (const Door& d : layout_.doors)
-      for (const Point& k : d.keys) need(k, false);
-    for (const Point& g : layout_.goals) need(g, true);
+      for (const Point& k : d.keys) take(k, false);
+    for (const Point& g : layout_.goals) take(g, true);
     for (const Trap& t : layout_.traps) {
       bool any = false;
-      for (size_t i = 0; i < t.buttons.size(); ++i)
-        any = need({t.path + "/trigger", t.buttons[i]}, true) || any;
+      for (size_t i = 0; i < t.buttons.size(); ++i) {
+        const Point b{t.path + "/trigger", t.buttons[i]};
+        // One button of a trap is enough for the walk; the others are spares.
+        any = (any ? need(b, true) : take(b, true)) || any;
+      }
       button_reached_.push_back(any);
     }
+    WalkTime(safe, walk);
   }
 
   void Patrols() {
@@ -454,11 +628,73 @@ class Rules {
   std::vector<bool> open_;
   std::vector<bool> button_reached_;
   std::vector<std::string> faults_;
+  float walk_seconds_ = 0.0f;
 };
+
+// Cells in which two grids of one size differ, read straight or with b
+// mirrored left to right; -1 when the sizes differ.
+int MazeDifference(const MapDataManager::FLOORDATA& a, const MapDataManager::FLOORDATA& b, bool mirror) {
+  if (a.w != b.w || a.h != b.h) return -1;
+  int n = 0;
+  for (int ih = 0; ih < a.h; ++ih)
+    for (int iw = 0; iw < a.w; ++iw) {
+      const bool fa = a.At(iw, ih) > 0, fb = b.At(mirror ? a.w - 1 - iw : iw, ih) > 0;
+      n += fa != fb ? 1 : 0;
+    }
+  return n;
+}
+
+// Floor cells with wall on three sides: the builder's corner pieces for
+// such a cell reserve a wall cell that no piece then fills, so the walls
+// drawn and the walls that block differ there.
+std::vector<std::string> DeadEnds(const std::string& id, const MapDataManager::FLOORDATA& f) {
+  std::vector<std::string> out;
+  for (int ih = 0; ih < f.h; ++ih)
+    for (int iw = 0; iw < f.w; ++iw) {
+      if (f.At(iw, ih) <= 0) continue;
+      const int walls = (f.At(iw - 1, ih) == 0) + (f.At(iw + 1, ih) == 0) + (f.At(iw, ih - 1) == 0) +
+                        (f.At(iw, ih + 1) == 0);
+      if (walls >= 3)
+        out.push_back(fmt::format("stage {}: mapdata/0001: floor cell {},{} is walled on {} sides, which the wall "
+                                  "pieces leave partly open",
+                                  id, iw, ih, walls));
+    }
+  return out;
+}
+
+bool InPlayList(const std::string& id) {
+  const auto& ids = GameStageConfig::stage_id_list;
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The maps of the other stages of the play list that are this stage's
+// maze. Maps outside the list (developer and test stages) are free to
+// repeat one another.
+std::vector<std::string> SharedMazes(const std::string& id, const MapDataManager::FLOORDATA& floor,
+                                     const MapDataManager::MAPDATA_LIST& list) {
+  std::vector<std::string> out;
+  if (!InPlayList(id)) return out;
+  std::set<std::string> named;
+  for (const auto& m : list.mapdata) {
+    if (m.mapname == id || !InPlayList(m.mapname) || !named.insert(m.mapname).second) continue;
+    auto other = MapDataManager::CreateFloorData(m.data, nullptr);
+    if (!other) continue;
+    for (bool mirror : {false, true}) {
+      const int d = MazeDifference(floor, *other, mirror);
+      if (d >= 0 && d < StageCheck::kMinMazeDifference) {
+        out.push_back(fmt::format("stage {}: mapdata/0001: the maze is stage {}'s{} with {} cell{} changed", id,
+                                  m.mapname, mirror ? " mirrored" : "", d, d == 1 ? "" : "s"));
+        break;
+      }
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
 std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
+  last_walk_seconds_ = 0.0f;
   auto fault = [&](const std::string& what, const std::string& text) {
     return std::vector<std::string>{fmt::format("stage {}: {}: {}", stage_id, what, text)};
   };
@@ -476,6 +712,7 @@ std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
   auto floor = MapDataManager::CreateFloorData(entry->data, &error);
   if (!floor) return fault("mapdata/0001", error);
   if (!MapDataManager::CheckPlayable(*floor, &error)) return fault("mapdata/0001", error);
+  std::vector<std::string> faults = DeadEnds(stage_id, *floor);
   const auto plan = MapDataManager::PlanFloor(*floor);
 
   AssetPtr layout_asset = loader.LoadNow("stageinfo/" + stage_id);
@@ -496,7 +733,11 @@ std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
     ReadPlacement(node, parent_name, grid, layout);
   });
   engine_.DestroyAndDetach(info_obj);
-  return Rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f)))).Run();
+  for (std::string& f : SharedMazes(stage_id, *floor, *list)) faults.push_back(std::move(f));
+  Rules rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f))));
+  for (std::string& f : rules.Run()) faults.push_back(std::move(f));
+  last_walk_seconds_ = rules.walk_seconds();
+  return faults;
 }
 
 std::vector<std::string> StageCheck::PackagedStages(const std::string& asset_root) {

@@ -7,14 +7,20 @@
 // Rules:
 //   - every node of the layout stands on a floor cell;
 //   - the player's body reaches every treasure, key, button and goal from
-//     the start, with doors shut until one of their keys is reachable, and
-//     without crossing a laser or a spike footprint;
+//     the start, with doors shut until one of their keys is reachable,
+//     without crossing a laser or a spike footprint, and never within
+//     catching range of a standing guard that carries a treasure until a
+//     trap whose button it reaches covers that guard;
 //   - a guard that carries treasures meets the zone of a hole, weight or
 //     turret whose button the player reaches (a pusher only moves guards);
 //   - laser check points lie on floor cells;
 //   - a walking guard reaches every patrol point and keeps wall clearance
 //     along its legs, which cross no laser and no spike footprint;
-//   - every template a layout names is in the start-up list.
+//   - every template a layout names is in the start-up list;
+//   - no guard sees the player at the start on the first step;
+//   - the walk past every target takes at most kMaxWalkSeconds;
+//   - no other stage of the play list has the same maze (or its mirror image);
+//   - no floor cell is walled on three sides.
 #include <glm/vec2.hpp>
 
 #include <string>
@@ -34,24 +40,45 @@ class StageCheck {
   // kGuardMargin so the walk's last step still moves more than 0.01.
   static constexpr float kGuardReach = 0.75f;
   static constexpr float kGuardMargin = 0.05f;
-  // Distance a body keeps from always-deadly zones on the way.
+  // Distance a body keeps from always-deadly zones on the way, and from a
+  // standing guard's catching range.
   static constexpr float kDeadlyMargin = 0.1f;
+  // A guard catches the player within this distance, seen or not.
+  static constexpr float kCatchRange = 1.5f;
   // Items are taken within 2.0 and buttons pressed within 1.5 (per axis);
   // the player is asked to come a quarter unit closer than that.
   static constexpr float kTakeReach = 1.75f;
   static constexpr float kButtonReach = 1.25f;
   // Spacing of the places the reach search tries.
   static constexpr float kLattice = 0.25f;
+  // A guard's patrol sight: range, cone angle (the game passes degrees to a
+  // cosine that takes radians, which makes the cone about +-58 degrees) and
+  // the contact range inside which it sees in every direction.
+  static constexpr float kSightRange = 6.0f;
+  static constexpr float kSightAngle = 90.0f;
+  static constexpr float kContactRange = 0.25f;
+  // The player's walking speed per game step, and the longest walk past
+  // every target a player accepts: 30 s, 270 units at 9 units a second,
+  // about ten crossings of the tallest maze.
+  static constexpr float kPlayerSpeed = 0.15f;
+  static constexpr float kMaxWalkSeconds = 30.0f;
+  // Two mazes of one size that differ in fewer cells than this (straight or
+  // mirrored left to right) are one maze.
+  static constexpr int kMinMazeDifference = 8;
 
   explicit StageCheck(Engine& engine) : engine_(engine) {}
 
   // The fault lines of one stage; empty when it passes.
   std::vector<std::string> Check(const std::string& stage_id);
+  // The walk past every target of the stage last checked, in seconds at
+  // the player's speed; 0 when the check stopped before the walk.
+  float last_walk_seconds() const { return last_walk_seconds_; }
   // Identifiers of every layout under "<asset root>/stageinfo", sorted.
   static std::vector<std::string> PackagedStages(const std::string& asset_root);
 
  private:
   Engine& engine_;
+  float last_walk_seconds_ = 0.0f;
 };
 
 }  // namespace heist

@@ -1,7 +1,8 @@
-// heist_stagecheck [--assets DIR] [STAGE_ID...]: checks the stage content
-// rules (see StageCheck.h) on the named stages, or on every layout under
-// the asset root. Prints one line per fault and exits 1 when there is any,
-// 2 when the command line is wrong.
+// heist_stagecheck [--assets DIR] [--walks] [STAGE_ID...]: checks the stage
+// content rules (see StageCheck.h) on the named stages, or on every layout
+// under the asset root. Prints one line per fault (and with --walks each
+// stage's walk past every target) and exits 1 when there is any fault, 2
+// when the command line is wrong.
 #include "StageCheck.h"
 
 #include "engine/core/Engine.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> ids;
   app.add_option("--assets", assets, "Packaged asset root (default: the game's own)");
   app.add_option("stages", ids, "Stage identifiers (default: every layout under the asset root)");
+  bool walks = false;
+  app.add_flag("--walks", walks, "Also print each stage's walk past every target, in seconds");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -33,11 +36,13 @@ int main(int argc, char** argv) {
   }
   heist::StageCheck check(engine);
   size_t faults = 0;
-  for (const std::string& id : ids)
+  for (const std::string& id : ids) {
     for (const std::string& line : check.Check(id)) {
       fmt::print("{}\n", line);
       ++faults;
     }
+    if (walks) fmt::print("stage {}: walk {:.1f} s\n", id, check.last_walk_seconds());
+  }
   fmt::print("heist_stagecheck: {} stages, {} faults\n", ids.size(), faults);
   return faults == 0 ? 0 : 1;
 }
