@@ -2,8 +2,8 @@
 // the play view, 600 game steps with the player walking, through the same
 // input state and engine frame the heist binary uses (the cost of every
 // probe of the search). BM_BotClearStage: the whole search for stage X007
-// from nothing (probes and walks) to its clearing script. Both report
-// game steps per millisecond in the counter "steps_per_ms".
+// from nothing (probes and walks) to its clearing script. Both report the
+// game steps run per second in the counter "game_steps" (34k/s is 34 a ms).
 #include "engine/core/Log.h"
 #include "game/develop/GameComponents.h"
 #include "tools/bot/BotSession.h"
@@ -26,7 +26,7 @@ void BM_BotStepsPerMs(benchmark::State& state) {
     for (size_t i = 0; i < plan.size(); ++i) s.Frame(plan.EventsAt(i));
     steps += s.frames();
   }
-  state.counters["steps_per_ms"] = benchmark::Counter(static_cast<double>(steps) / 1000.0, benchmark::Counter::kIsRate);
+  state.counters["game_steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
 void BM_BotClearStage(benchmark::State& state) {
@@ -39,7 +39,7 @@ void BM_BotClearStage(benchmark::State& state) {
     if (!r.cleared) return state.SkipWithError("the bot did not clear X007");
     steps += r.steps;
   }
-  state.counters["steps_per_ms"] = benchmark::Counter(static_cast<double>(steps) / 1000.0, benchmark::Counter::kIsRate);
+  state.counters["game_steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_BotStepsPerMs)->Unit(benchmark::kMillisecond);

@@ -97,15 +97,18 @@ bool BotSession::InPlay() const {
 bool BotSession::FindLeadIn(KeyPlan::Frame& frame, long max_frames) {
   frame = KeyPlan::Frame{};
   if (scene_ == "PlayCheck") return true;
-  // A tap at the centre starts play and closes each tutorial overlay; the
-  // next one waits long enough for the screen it meets to open.
+  // A tap at the centre starts play and closes each tutorial overlay; every
+  // other tap lands on the review prompt's "no" instead. Each waits long
+  // enough for the screen it meets to open.
   constexpr long kTapEvery = 40;
-  const KeyPlan::Tap tap{0, {540.0f, 900.0f}, 2};
+  const glm::vec2 spots[] = {{540.0f, 900.0f}, {350.0f, 760.0f}};
+  KeyPlan::Tap tap{0, spots[0], 2};
   long next_tap = kTapEvery;
   while (frames_ < max_frames) {
     std::vector<InputEvent> events;
     const long f = frames_ + 1;
     if (f >= next_tap && calm_ == 0) {
+      tap.pos = spots[frame.start_taps.size() % 2];
       InputEvent down;
       down.kind = InputEvent::Kind::TouchDown;
       down.x = tap.pos.x;

@@ -7,9 +7,10 @@
 // scene between frames.
 //
 // The main scene plays only after its stage-start event (title, tap to
-// start, the tutorials on a fresh install): FindLeadIn taps the screen
-// centre until the player is in play and nothing pauses it, and gives the
-// frames and taps that took; PlayLeadIn replays them in later sessions.
+// start, the tutorials on a fresh install, the review prompt on its stage):
+// FindLeadIn taps until the player is in play and nothing pauses it, and
+// gives the frames and taps that took; PlayLeadIn replays them in later
+// sessions.
 //
 // A blind session switches the guards' sight and the player's deaths off
 // before the first step: guards then walk their patrols exactly as they do
