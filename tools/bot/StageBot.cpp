@@ -125,8 +125,8 @@ struct StageBot::Candidate {
 
 namespace {
 
-void ReadItems(MapObject* objects, MapObject::OBJ_TYPE type, std::vector<StageBot::Result>*,
-               std::vector<glm::vec3>& pos, std::vector<STATE>& states) {
+void ReadItems(MapObject* objects, MapObject::OBJ_TYPE type, std::vector<glm::vec3>& pos,
+               std::vector<STATE>& states) {
   auto it = objects->map_items.find(type);
   if (it == objects->map_items.end()) return;
   for (const MapItem& item : it->second) {
@@ -195,11 +195,11 @@ StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, G
     if (MapObject* objects = s.items()) {
       std::vector<glm::vec3> pos;
       std::vector<STATE> states;
-      ReadItems(objects, MapObject::OBJ_TYPE::TREASURE, nullptr, pos, states);
+      ReadItems(objects, MapObject::OBJ_TYPE::TREASURE, pos, states);
       for (size_t i = 0; i < pos.size(); ++i) facts.treasures.push_back({pos[i], states[i]});
       pos.clear();
       states.clear();
-      ReadItems(objects, MapObject::OBJ_TYPE::KEY, nullptr, pos, states);
+      ReadItems(objects, MapObject::OBJ_TYPE::KEY, pos, states);
       for (size_t i = 0; i < pos.size(); ++i) facts.keys.push_back({pos[i], states[i]});
     }
     if (MapGimmick* gimmicks = s.gimmicks()) {
@@ -352,10 +352,6 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   std::vector<Candidate> out;
   const long t0 = facts.frame;
   const GuardTimeline::Sample& now = timeline.At(t0 + 1);
-  const auto live = [&](size_t g, long f) {
-    const auto& s = timeline.At(f);
-    return g < s.guards.size() && s.guards[g].live;
-  };
 
   // A death the timeline already shows (a weight falling, a guard walking
   // over the hole the player holds open): stand still until it happens.
@@ -474,7 +470,6 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
            Centre(lure_points), 6.0f, static_cast<int>(gi)};
     out.push_back({fmt::format("lure guard {} across a trap", gi), g, {}, kLureWait, false, {}});
   }
-  (void)live;
   return out;
 }
 

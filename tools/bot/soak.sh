@@ -15,8 +15,10 @@ failed=0
 ms() { echo $(( $(date +%s%N) / 1000000 )); }
 start=$(ms)
 for script in tests/replays/*.txt; do
-  read -r _ _ _ id _ scene _ _ _ frame _ _ lead _ < "$script"
-  frames=$((lead + frame + (scene == "PlayCheck" ? 5 : 600)))
+  read -r _ _ _ id _ scene _ _ _ _ frame _ _ lead _ < "$script"
+  tail_frames=600
+  [ "$scene" = "PlayCheck" ] && tail_frames=5
+  frames=$((lead + frame + tail_frames))
   rm -rf "${data:?}/$id" && mkdir -p "$data/$id"
   t0=$(ms)
   if ! out=$(build/sanitize/heist --headless --scene "$scene" --stage "$id" --input "$script" \
