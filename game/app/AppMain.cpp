@@ -103,7 +103,8 @@ void AppMain::Bind() {
   note(home_top, "LayerHome/Canvas/SimpeSafeArea/HomeTop");
   note(game_stage_, "GameStage");
   note(config_, "GameStageConfig");
-  if (!missing.empty()) Log::Warning("AppMain: \"{}\" lacks {}; the flow runs without them", gameObject()->name(), missing);
+  if (!missing.empty())
+    Log::Warning("AppMain: \"{}\" lacks {}; the flow runs without them", gameObject()->name(), missing);
 }
 
 void AppMain::FillActions() {
@@ -268,8 +269,7 @@ void AppMain::UpdateStart() {
 }
 
 void AppMain::CreateStartEvent(int index) {
-  const bool need_review =
-      settingData && settingData->Data() && index == settingData->Data()->review_stage_index;
+  const bool need_review = settingData && settingData->Data() && index == settingData->Data()->review_stage_index;
   auto banner = [this](bool b) { SetActiveBottomAdBanner(b); };
   if (index == 0 || index == 1) {
     auto ev = std::make_unique<EventStageStart_01>(engine());

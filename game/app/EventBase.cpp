@@ -42,8 +42,7 @@ void EventBase::Setup() {
   tv_cameta = engine_.FindComponent<TopViewCamera>("TopViewCamera");
 }
 
-void EventBase::MoveCharacter(BasicCharacter& character, const glm::vec3& pos, const glm::quat& rot,
-                              float shadow_scl) {
+void EventBase::MoveCharacter(BasicCharacter& character, const glm::vec3& pos, const glm::quat& rot, float shadow_scl) {
   if (character.model) {
     character.model->transform().SetPosition(pos);
     character.model->transform().SetRotation(rot);

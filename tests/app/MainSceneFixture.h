@@ -39,9 +39,9 @@ class MainSceneFixture : public ::testing::Test {
  protected:
   MainSceneFixture() {
     ResetShared();
-    data_dir = std::filesystem::temp_directory_path() /
-               ("heist_app_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    data_dir =
+        std::filesystem::temp_directory_path() / ("heist_app_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(data_dir);
     std::filesystem::create_directories(data_dir);
     engine.application().SetPersistentDataPath(data_dir.string());

@@ -70,11 +70,11 @@ class MainSceneTest : public ::testing::Test {
     fs::create_directories(d);
     const fs::path input = dir_ / (data + ".txt");
     std::ofstream(input) << script;
-    std::string args = "--headless --scene MainScene --state-hash --frames " + std::to_string(frames) +
-                       " --data-dir " + d.string() + " --input " + input.string() + extra;
+    std::string args = "--headless --scene MainScene --state-hash --frames " + std::to_string(frames) + " --data-dir " +
+                       d.string() + " --input " + input.string() + extra;
     if (!shot.empty())
-      args += " --screenshot " + (shots_ / (shot + ".png")).string() + " --screenshot-frame " +
-              std::to_string(shot_frame);
+      args +=
+          " --screenshot " + (shots_ / (shot + ".png")).string() + " --screenshot-frame " + std::to_string(shot_frame);
     return Heist(args);
   }
 
@@ -169,8 +169,10 @@ TEST_F(MainSceneTest, TheStageOptionStartsTheNamedStage) {
 // tap-to-start prompt, the first tutorial and the HUD in play.
 TEST_F(MainSceneTest, TheStartScreensAreDrawn) {
   const std::string script = std::string(kStartTaps) + kClear001;
-  for (const auto& [shot, frame] : {std::pair<const char*, int>{"mainscene_title", 250}, {"mainscene_tap_start", 540},
-                                    {"mainscene_tutorial", 600}, {"mainscene_hud", 700}}) {
+  for (const auto& [shot, frame] : {std::pair<const char*, int>{"mainscene_title", 250},
+                                    {"mainscene_tap_start", 540},
+                                    {"mainscene_tutorial", 600},
+                                    {"mainscene_hud", 700}}) {
     RunResult r = Play(script, frame, shot, false, shot, frame);
     EXPECT_EQ(r.status, 0) << r.output;
     ExpectShot(shot);
