@@ -18,7 +18,10 @@ left as it is on disk (its map entry and layout), so a hand mend survives
 regeneration. Run from anywhere:
 
   python3 tools/stagegen/stagegen.py            # write every planned stage
+  python3 tools/stagegen/stagegen.py --check    # only tell whether the files match the plan
   python3 tools/stagegen/stagegen.py --print X  # draw one stage's maze
+
+Then build/debug/heist_stagecheck judges the result.
 """
 import argparse
 import json
@@ -239,8 +242,8 @@ def room_loot(st, args):
 
 def room_walk(st, args):
     """A guard walking across the room's middle row; with `hole` or `heavy`
-    the trap sits on its path and the button in the room's lower corner,
-    out of the guard's line."""
+    the trap sits on its path and the button in the room's lower corner
+    (or `down` rows lower), out of the guard's line."""
     h = int(args.get("h", 3))
     r0 = st.floor_rows(h)
     z = -(r0 + h // 2) if h % 2 else -(r0 + h / 2 - 0.5)
@@ -251,6 +254,9 @@ def room_walk(st, args):
         left, right = right, left
     g = st.guard(left, z, 90, [(right, z)], carry="carry" in args)
     tx = float(args.get("at", st.cx()))
+    # With two walkers every row of the room is within catching range of a
+    # walker's line, so their buttons are in the next room down.
+    bz = -(r0 + h - 1) - float(args.get("down", 2 if "two" in args else 0))
     if "two" in args and h >= 5:
         # A second walker two rows down, starting from the other side.
         z2 = z - 2
@@ -258,12 +264,11 @@ def room_walk(st, args):
         if "heavyboth" in args:
             # One weight with a marker on each line: released once, it
             # crushes whichever walkers stand under it.
-            st.trap("Heavy", "heavy", "heavy", (tx, z), [(1, -(r0 + h - 1))], [(tx, z), (tx, z2)])
+            st.trap("Heavy", "heavy", "heavy", (tx, z), [(1, bz)], [(tx, z), (tx, z2)])
         if "hole2" in args:
             bx2 = st.w - 2 if args.get("btn", "l") == "l" else 1
-            st.trap("Hole", "hole", "hole", (tx, z2), [(bx2, -(r0 + h - 1))], [(tx, z2)])
+            st.trap("Hole", "hole", "hole", (tx, z2), [(bx2, bz)], [(tx, z2)])
     bx = 1 if args.get("btn", "l") == "l" else st.w - 2
-    bz = -(r0 + h - 1) - float(args.get("down", 0))
     if "hole" in args:
         st.trap("Hole", "hole", "hole", (tx, z), [(bx, bz)], [(tx, z)])
     if "heavy" in args:
@@ -600,6 +605,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--plan", default=os.path.join(HERE, "plan.txt"))
     ap.add_argument("--print", dest="show", help="draw one stage's maze and stop")
+    ap.add_argument("--check", action="store_true", help="write nothing; fail when a file differs from the plan")
     a = ap.parse_args()
     plan = read_plan(a.plan)
     keep = hand_edited()
@@ -621,10 +627,29 @@ def main():
         built.append((p, st))
     if bad or a.show:
         return 1
+    files = outputs(built, keep)
+    if a.check:
+        stale = [path for path, text in files.items()
+                 if not os.path.exists(path) or open(path, encoding="utf-8").read() != text]
+        for path in stale:
+            print("stagegen: %s differs from what the plan builds" % os.path.relpath(path, ROOT), file=sys.stderr)
+        return 1 if stale else 0
+    for path, text in files.items():
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    print("stagegen: wrote %d stages (%d kept as hand-edited)" % (len(built), len(keep & {p["id"] for p, _ in built})))
+    return 0
+
+
+def outputs(built, keep):
+    """The text of every file the plan writes, by path: the map data with
+    the planned maps after the others, and each planned stage's layout
+    (a hand-edited stage keeps its map entry and layout as they are)."""
     data = json.load(open(MAPDATA, encoding="utf-8"))
     planned = {p["id"] for p, _ in built}
     old = {m["mapname"]: m for m in data["mapdata"]}
     maps = [m for m in data["mapdata"] if m["mapname"] not in planned]
+    files = {}
     for p, st in built:
         if p["id"] in keep and p["id"] in old:
             maps.append(old[p["id"]])
@@ -632,12 +657,9 @@ def main():
         maps.append({"mapname": p["id"], "data": [",".join(str(v) for v in row) for row in st.rows]})
         groups = [st.groups[n] for n in ("Start", "Npc", "Treasure", "Door", "Hole", "Heavy", "Spike", "Laser",
                                          "Turret", "Move", "Anim", "Goal")]
-        with open(os.path.join(STAGEINFO, p["id"] + ".prefab.json"), "w", encoding="utf-8") as f:
-            f.write(layout_text(p["id"], groups))
-    with open(MAPDATA, "w", encoding="utf-8") as f:
-        f.write(json.dumps({"mapdata": maps}, indent=2) + "\n")
-    print("stagegen: wrote %d stages (%d kept as hand-edited)" % (len(built), len(keep & planned)))
-    return 0
+        files[os.path.join(STAGEINFO, p["id"] + ".prefab.json")] = layout_text(p["id"], groups)
+    files[MAPDATA] = json.dumps({"mapdata": maps}, indent=2) + "\n"
+    return files
 
 
 if __name__ == "__main__":
