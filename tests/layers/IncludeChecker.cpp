@@ -14,12 +14,12 @@ namespace {
 
 // Longest prefixes first, so "engine/audio/sdl_mixer/x.h" is the mixer
 // backend and not the audio layer.
-constexpr std::array<const char*, 19> kLayers = {
+constexpr std::array<const char*, 20> kLayers = {
     "engine/audio/sdl_mixer", "engine/platform/headless", "engine/platform/sdl", "engine/platform",
     "engine/core",            "engine/image",             "engine/physics",      "engine/assets",
     "engine/render",          "engine/ui",                "engine/anim",         "engine/audio",
     "engine/net",             "game/perf",                "game/collision",      "game",
-    "sdk",                    "tools/stagecheck",         "tools"};
+    "sdk",                    "tools/stagecheck",         "tools/bot",           "tools"};
 
 // Core files that may include one POSIX header, each with its reason.
 const std::set<std::string>& CorePosixAllowList() {
@@ -211,6 +211,8 @@ const std::map<std::string, std::set<std::string>>& IncludeChecker::AllowedEdges
     std::set<std::string> stagecheck = tools;
     stagecheck.insert({"game", "game/perf", "game/collision"});
     e["tools/stagecheck"] = stagecheck;
+    // The bot plays the game itself, through its scenes and input.
+    e["tools/bot"] = stagecheck;
     return e;
   }();
   return edges;

@@ -1,0 +1,177 @@
+#include "tools/bot/SpaceTimePlanner.h"
+
+#include "game/collision/WallCollision.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <unordered_set>
+
+namespace heist {
+
+namespace {
+
+// The player's body as the game moves it: eight push-out rays of 1.0, the
+// axis rays against every wall, the diagonal ones against the map's blocks,
+// each probing when it points less than ~107 degrees from the move.
+constexpr float kBodyReach = 1.0f;
+constexpr float kWallDirParam = -0.3f;
+constexpr float kLaserRadius = 0.55f + 0.3f;
+constexpr float kCatch = 1.5f;
+constexpr float kRange = 6.0f;
+constexpr float kCone = 0.5253f;  // cos(45 rad): the guards' cone
+// A point within this of the player's line of sight counts as seen too.
+constexpr float kSightSpread = 0.25f;
+// Nodes closer than this on the same frame are one.
+constexpr float kMerge = 0.05f;
+
+struct Node {
+  glm::vec3 pos;
+  glm::vec3 dir;
+  long frame;
+  int parent;
+  uint8_t keys;
+};
+
+}  // namespace
+
+glm::vec3 SpaceTimePlanner::Move(glm::vec3 pos, glm::vec3& dir, int dx, int dz) {
+  glm::vec3 next = pos + glm::vec3(static_cast<float>(dx), 0.0f, static_cast<float>(dz)) * kStep;
+  const glm::vec3 d = next - pos;
+  const float l = glm::length(d);
+  if (l >= 0.01f) dir = d / l;
+  // Standing still probes around the facing, which the cache leaves out.
+  int64_t key = -1;
+  if (dx != 0 || dz != 0) {
+    key = ((static_cast<int64_t>(std::lround(pos.x * 100.0f)) + 1000000) << 28) ^
+          ((static_cast<int64_t>(std::lround(pos.z * 100.0f)) + 1000000) << 4) ^ ((dx + 1) * 3 + (dz + 1));
+    if (auto it = moves_.find(key); it != moves_.end()) return it->second;
+  }
+  for (int k = 0; k < 8; ++k) {
+    const float a = glm::radians(45.0f * static_cast<float>(k));
+    const glm::vec3 v{std::sin(a), 0.0f, std::cos(a)};
+    if (glm::dot(dir, v) < kWallDirParam) continue;
+    if (auto hit = walls_.CheckHit(next, next + kBodyReach * v, k % 2 == 0 ? -1 : 0)) next = hit->pos - kBodyReach * v;
+  }
+  if (key >= 0) moves_[key] = next;
+  return next;
+}
+
+bool SpaceTimePlanner::Clear(glm::vec3 pos) const {
+  for (const glm::vec3& l : lasers)
+    if (glm::distance(glm::vec2(l.x, l.z), glm::vec2(pos.x, pos.z)) < kLaserRadius) return false;
+  for (const Box& b : keep_out)
+    if (b.Contains({pos.x, pos.z})) return false;
+  return true;
+}
+
+bool SpaceTimePlanner::Sees(const GuardTimeline::Guard& g, glm::vec3 pos) const {
+  const glm::vec2 d{pos.x - g.pos.x, pos.z - g.pos.z};
+  const float dist = glm::length(d);
+  if (dist > kRange + margins.sight) return false;
+  if (dist < 0.3f) return true;
+  const glm::vec2 f = glm::length(glm::vec2(g.fwd.x, g.fwd.z)) > 1e-5f ? glm::normalize(glm::vec2(g.fwd.x, g.fwd.z))
+                                                                        : glm::vec2(0.0f, 1.0f);
+  if (glm::dot(f, d / dist) < kCone - margins.cone) return false;
+  const glm::vec3 from{g.pos.x, 0.0f, g.pos.z};
+  const glm::vec3 side = glm::vec3(-d.y, 0.0f, d.x) / dist * kSightSpread;
+  for (const glm::vec3& to : {pos, pos + side, pos - side})
+    if (!walls_.CheckHit(from, glm::vec3(to.x, 0.0f, to.z), -1)) return true;
+  return false;
+}
+
+bool SpaceTimePlanner::Safe(glm::vec3 pos, long frame, int skip) const {
+  const GuardTimeline::Sample& s = timeline_.At(frame);
+  for (size_t k = 0; k < s.guards.size(); ++k) {
+    const GuardTimeline::Guard& g = s.guards[k];
+    if (!g.live) continue;
+    if (glm::distance(glm::vec2(g.pos.x, g.pos.z), glm::vec2(pos.x, pos.z)) < kCatch + margins.catch_) return false;
+    if (sight && static_cast<int>(k) != skip && Sees(g, pos)) return false;
+  }
+  return true;
+}
+
+bool SpaceTimePlanner::Reachable(glm::vec3 start, const Goal& goal) {
+  std::vector<std::pair<glm::vec3, glm::vec3>> queue{{start, {0.0f, 0.0f, -1.0f}}};
+  std::unordered_set<int64_t> seen;
+  auto key = [&](glm::vec3 p) {
+    return ((static_cast<int64_t>(std::lround((p.x - start.x) / kMerge)) + 32768) << 20) |
+           (static_cast<int64_t>(std::lround((p.z - start.z) / kMerge)) + 32768);
+  };
+  seen.insert(key(start));
+  for (size_t q = 0; q < queue.size() && q < max_nodes; ++q) {
+    if (goal.met(queue[q].first, 0)) return true;
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dz == 0) continue;
+        glm::vec3 dir = queue[q].second;
+        const glm::vec3 p = Move(queue[q].first, dir, dx, dz);
+        if (Clear(p) && seen.insert(key(p)).second) queue.push_back({p, dir});
+      }
+  }
+  return false;
+}
+
+std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const Goal& goal) {
+  visited_ = 0;
+  if (goal.spatial && !Reachable(start, goal)) return std::nullopt;
+  std::vector<Node> nodes;
+  nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, 0});
+  auto h = [&](glm::vec3 p) {
+    const float cheb = std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z));
+    return std::max(0.0f, cheb - goal.radius) / kStep;
+  };
+  // Open list by f = g + h; ties go to the later frame (nearer the goal).
+  using Entry = std::pair<float, int>;
+  auto cmp = [&](const Entry& a, const Entry& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return nodes[static_cast<size_t>(a.second)].frame < nodes[static_cast<size_t>(b.second)].frame;
+  };
+  std::priority_queue<Entry, std::vector<Entry>, decltype(cmp)> open(cmp);
+  std::unordered_set<int64_t> seen;
+  auto state_key = [&](glm::vec3 p, long f) {
+    const auto i = static_cast<int64_t>(std::lround((p.x - start.x) / kMerge)) + 32768;
+    const auto j = static_cast<int64_t>(std::lround((p.z - start.z) / kMerge)) + 32768;
+    return (i << 40) | (j << 24) | (f - frame);
+  };
+  seen.insert(state_key(start, frame));
+  open.push({h(start), 0});
+  int found = -1;
+  if (goal.met(start, frame)) found = 0;
+  while (found < 0 && !open.empty() && visited_ < max_nodes) {
+    const int cur = open.top().second;
+    open.pop();
+    ++visited_;
+    const Node n = nodes[static_cast<size_t>(cur)];
+    if (n.frame - frame >= max_frames) continue;
+    for (int dz = -1; dz <= 1 && found < 0; ++dz) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        glm::vec3 dir = n.dir;
+        const glm::vec3 p = Move(n.pos, dir, dx, dz);
+        const long f = n.frame + 1;
+        if (!seen.insert(state_key(p, f)).second) continue;
+        if (!Clear(p)) continue;
+        const bool met = goal.met(p, f);
+        if (!Safe(p, f, met ? goal.lure_guard : -1)) continue;
+        nodes.push_back({p, dir, f, cur, KeyPlan::Keys(dx, dz)});
+        const int id = static_cast<int>(nodes.size()) - 1;
+        if (met) {
+          found = id;
+          break;
+        }
+        open.push({static_cast<float>(f - frame) + 1.2f * h(p), id});
+      }
+    }
+  }
+  if (found < 0) return std::nullopt;
+  std::vector<uint8_t> keys;
+  for (int k = found; nodes[static_cast<size_t>(k)].parent >= 0; k = nodes[static_cast<size_t>(k)].parent)
+    keys.push_back(nodes[static_cast<size_t>(k)].keys);
+  KeyPlan plan;
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) plan.Push(*it);
+  return plan;
+}
+
+}  // namespace heist

@@ -1,0 +1,476 @@
+#include "tools/bot/StageBot.h"
+
+#include "engine/core/Log.h"
+#include "game/collision/WallCollision.h"
+#include "game/gimmick/GimmickAnimate.h"
+#include "game/gimmick/GimmickDoor.h"
+#include "game/gimmick/GimmickHeavy.h"
+#include "game/gimmick/GimmickHole.h"
+#include "game/gimmick/GimmickLaser.h"
+#include "game/gimmick/GimmickSpikeWall.h"
+#include "game/gimmick/GimmickTurret.h"
+#include "game/map/MapGimmick.h"
+#include "game/map/MapObject.h"
+#include "tools/bot/BotSession.h"
+#include "tools/bot/GuardTimeline.h"
+#include "tools/bot/SpaceTimePlanner.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace heist {
+
+namespace {
+
+using Box = SpaceTimePlanner::Box;
+using Goal = SpaceTimePlanner::Goal;
+using STATE = MapItem::STATE;
+
+// Reaches asked of the walk, a little inside what the game accepts: items
+// are taken within 2.0, buttons pressed within 1.5 per axis (doors 1.5 by
+// 2.5).
+constexpr float kTake = 1.8f;
+constexpr float kButton = 1.3f;
+constexpr float kDoorX = 1.35f;
+constexpr float kDoorZ = 2.35f;
+// A take runs 30 steps after contact before it counts.
+constexpr long kTakeSteps = 40;
+// A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
+constexpr long kLureWait = 95;
+
+bool Taken(STATE s) { return s == STATE::MOVE || s == STATE::HIDE; }
+
+Box Around(glm::vec3 c, float hx, float hz) { return {{c.x - hx, c.z - hz}, {c.x + hx, c.z + hz}}; }
+
+bool InZone(glm::vec3 p, const std::vector<glm::vec3>& buttons, float hx, float hz) {
+  for (const glm::vec3& b : buttons)
+    if (std::abs(p.x - b.x) <= hx && std::abs(p.z - b.z) <= hz) return true;
+  return false;
+}
+
+glm::vec3 Centre(const std::vector<glm::vec3>& points) {
+  glm::vec3 c{0.0f};
+  for (const glm::vec3& p : points) c += p;
+  return points.empty() ? c : c / static_cast<float>(points.size());
+}
+
+// Distance from z to the segment a-b on the floor, and where along it.
+float SegmentDistance(glm::vec3 a, glm::vec3 b, glm::vec3 z, float& t) {
+  const glm::vec2 ab{b.x - a.x, b.z - a.z}, az{z.x - a.x, z.z - a.z};
+  const float l2 = glm::dot(ab, ab);
+  t = l2 > 1e-6f ? std::clamp(glm::dot(az, ab) / l2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(az - ab * t);
+}
+
+std::vector<glm::vec3> Positions(const std::vector<GameObject*>& objects) {
+  std::vector<glm::vec3> out;
+  for (const GameObject* o : objects)
+    if (o) out.push_back(o->transform().position());
+  return out;
+}
+
+}  // namespace
+
+// What the bot knows of the scene at the end of a plan.
+struct StageBot::Facts {
+  struct Item {
+    glm::vec3 pos{0.0f};
+    STATE state = STATE::NONE;
+  };
+  struct Door {
+    std::vector<glm::vec3> buttons;
+    bool lock = true, open = false, inside = false;
+  };
+  struct Button {
+    MapGimmick::GIMMICK_TYPE type = MapGimmick::GIMMICK_TYPE::TYPE_NONE;
+    std::vector<glm::vec3> buttons;
+    std::vector<Box> markers;  // where a falling weight crushes
+    bool spent = false, inside = false;
+  };
+  BotSession::Outcome outcome = BotSession::Outcome::Running;
+  glm::vec3 player{0.0f};
+  long frame = 0;
+  std::vector<Item> treasures, keys;
+  std::vector<Door> doors;
+  std::vector<Button> buttons;
+  std::vector<glm::vec3> lasers;
+  std::vector<Box> spikes;
+  const WallCollision* walls = nullptr;  // the probe's, which stays open while its goals are tried
+
+  int Progress(const GuardTimeline::Sample& guards) const {
+    int n = 0;
+    for (const Item& i : treasures) n += Taken(i.state) ? 1 : 0;
+    for (const Item& i : keys) n += Taken(i.state) ? 1 : 0;
+    for (const Door& d : doors) n += d.open ? 1 : 0;
+    for (const GuardTimeline::Guard& g : guards.guards) n += g.dead ? 1 : 0;
+    return n;
+  }
+};
+
+struct StageBot::Candidate {
+  std::string what;
+  Goal goal;
+  std::vector<Box> allow;  // keep-out boxes this goal may enter
+  long tail = 0;           // frames to stand still after the goal
+  bool free = false;       // needs no progress of its own (a press, a step out)
+  std::optional<KeyPlan> fixed;  // a plan made without the planner
+};
+
+namespace {
+
+void ReadItems(MapObject* objects, MapObject::OBJ_TYPE type, std::vector<glm::vec3>& pos,
+               std::vector<STATE>& states) {
+  auto it = objects->map_items.find(type);
+  if (it == objects->map_items.end()) return;
+  for (const MapItem& item : it->second) {
+    pos.push_back(item.instance ? item.instance->transform().position() : glm::vec3(0.0f));
+    states.push_back(item.state);
+  }
+}
+
+}  // namespace
+
+StageBot::Result StageBot::Solve() {
+  result_ = Result{};
+  furthest_.clear();
+  best_progress_ = -1;
+  last_fault_ = "no goal could be reached";
+  deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(max_seconds));
+  {
+    BotSession s(stage_id_, false, scene_);
+    if (!s.FindLeadIn(result_.lead)) {
+      result_.blocker = fmt::format("play did not begin in {} within {} frames", scene_, s.frames());
+      return result_;
+    }
+  }
+  KeyPlan start;
+  start.Push(0);
+  if (!Search(start, -1, false, false, 0) && result_.blocker.empty())
+    result_.blocker = furthest_.empty() ? last_fault_ : last_fault_ + "; " + furthest_;
+  return result_;
+}
+
+// The probe: the plan with sight on, then the blind horizon. The session
+// stays open for the walls the planner reads.
+StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, GuardTimeline& timeline,
+                                 std::unique_ptr<BotSession>& session) {
+  session = std::make_unique<BotSession>(stage_id_, false, scene_);
+  {
+    BotSession& s = *session;
+    s.PlayLeadIn(result_.lead);
+    for (size_t i = 0; i < plan.size(); ++i) {
+      const bool built = s.Frame(plan.EventsAt(i));
+      if (s.outcome() != BotSession::Outcome::Running) break;
+      if (!built) {
+        result_.blocker = fmt::format("the stage could not be built (no player at frame {})", s.frames());
+        return Probed::Failed;
+      }
+    }
+    facts.outcome = s.outcome();
+    facts.frame = s.frames();
+    facts.player = s.PlayerPos();
+    if (facts.outcome == BotSession::Outcome::Cleared) {
+      result_.steps += s.frames();
+      result_.cleared = true;
+      result_.plan = plan;
+      result_.clear_frame = s.frames() - result_.lead.lead_in;
+      result_.plan.Truncate(static_cast<size_t>(result_.clear_frame));
+      return Probed::Cleared;
+    }
+    if (facts.outcome != BotSession::Outcome::Running) {
+      result_.steps += s.frames();
+      last_fault_ = fmt::format("the player was {} at frame {}",
+                                facts.outcome == BotSession::Outcome::Caught ? "caught" : "hit", s.frames());
+      if (verbose) fmt::print(stderr, "  {}: {}\n", depth, last_fault_);
+      return Probed::Failed;
+    }
+    if (MapObject* objects = s.items()) {
+      std::vector<glm::vec3> pos;
+      std::vector<STATE> states;
+      ReadItems(objects, MapObject::OBJ_TYPE::TREASURE, pos, states);
+      for (size_t i = 0; i < pos.size(); ++i) facts.treasures.push_back({pos[i], states[i]});
+      pos.clear();
+      states.clear();
+      ReadItems(objects, MapObject::OBJ_TYPE::KEY, pos, states);
+      for (size_t i = 0; i < pos.size(); ++i) facts.keys.push_back({pos[i], states[i]});
+    }
+    if (MapGimmick* gimmicks = s.gimmicks()) {
+      for (auto& g : gimmicks->gimmick_list) {
+        if (auto* door = dynamic_cast<GimmickDoor*>(g.get())) {
+          facts.doors.push_back({Positions(door->trigger_list), door->bLock, door->bOpen, door->bEnterTriger});
+        } else if (auto* laser = dynamic_cast<GimmickLaser*>(g.get())) {
+          laser->SetupBasePosList();
+          laser->SetupPosList();
+          if (laser->check_pos_list)
+            facts.lasers.insert(facts.lasers.end(), laser->check_pos_list->begin(), laser->check_pos_list->end());
+        } else if (dynamic_cast<GimmickSpikeWall*>(g.get())) {
+          for (GameObject* t : g->target_list) {
+            const glm::vec3 sc = t->transform().localScale();
+            facts.spikes.push_back(Around(t->transform().position(), sc.x + 0.3f, sc.z + 0.3f));
+          }
+        } else if (auto* heavy = dynamic_cast<GimmickHeavy*>(g.get())) {
+          Facts::Button b{MapGimmick::GIMMICK_TYPE::TYPE_HEAVY, Positions(g->trigger_list), {}, heavy->bHeavyOn,
+                          g->bEnterTriger};
+          for (GameObject* t : g->target_list) {
+            const glm::vec3 sc = t->transform().localScale();
+            b.markers.push_back(Around(t->transform().position(), sc.x, sc.z));
+          }
+          facts.buttons.push_back(b);
+        } else if (dynamic_cast<GimmickHole*>(g.get()) || dynamic_cast<GimmickTurret*>(g.get()) ||
+                   dynamic_cast<GimmickAnimate*>(g.get())) {
+          const auto type = dynamic_cast<GimmickHole*>(g.get())     ? MapGimmick::GIMMICK_TYPE::TYPE_HOLE
+                            : dynamic_cast<GimmickTurret*>(g.get()) ? MapGimmick::GIMMICK_TYPE::TYPE_TURRET
+                                                                    : MapGimmick::GIMMICK_TYPE::TYPE_ANIM;
+          facts.buttons.push_back({type, Positions(g->trigger_list), {}, false, g->bEnterTriger});
+        }
+      }
+    }
+    facts.walls = s.walls();
+    s.GoBlind();
+    for (long k = 0; k < horizon; ++k) {
+      s.Frame(plan.EventsAt(plan.size() + static_cast<size_t>(k)));
+      timeline.Record(s);
+    }
+    result_.steps += s.frames();
+  }
+  if (!facts.walls) {
+    result_.blocker = "the stage has no walls to plan on";
+    return Probed::Failed;
+  }
+
+  return Probed::Running;
+}
+
+bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool after_free, int depth) {
+  // Engines share the game's process-wide state, so one session is open at
+  // a time: a node plans a few goals, closes its probe, tries them, and
+  // probes again (the run is the same) for the next few.
+  size_t resume = 0;
+  for (;;) {
+    if (result_.attempts >= max_attempts || std::chrono::steady_clock::now() > deadline_) {
+      last_fault_ = fmt::format("gave up after {} attempts", result_.attempts);
+      return false;
+    }
+    ++result_.attempts;
+    Facts facts;
+    GuardTimeline timeline;
+    std::unique_ptr<BotSession> session;
+    const Probed probed = Probe(plan, depth, facts, timeline, session);
+    if (probed == Probed::Cleared) return true;
+    if (probed == Probed::Failed) return false;
+    const GuardTimeline::Sample& now = timeline.At(facts.frame + 1);
+    const int progress = facts.Progress(now);
+    if (need_progress && progress <= base) {
+      last_fault_ = "a step made no progress";
+      return false;
+    }
+    SpaceTimePlanner planner(*facts.walls, timeline);
+    planner.max_frames = horizon - 10;
+    planner.lasers = facts.lasers;
+    std::vector<Candidate> candidates = Candidates(facts, timeline, planner);
+    if (verbose && resume == 0)
+      fmt::print(stderr, "{:>2} frame {} progress {} at ({:.2f}, {:.2f}): {} goals\n", depth, facts.frame, progress,
+                 facts.player.x, facts.player.z, candidates.size());
+    // Unseen walks first; then the same goals by walks that may be seen,
+    // for stages where a guard has the player in view from the start.
+    struct Ready {
+      KeyPlan plan;
+      bool free;
+    };
+    std::vector<Ready> ready;
+    std::vector<std::string> unwalked;
+    const size_t total = 2 * candidates.size();
+    size_t k = resume;
+    for (; k < total && ready.size() < kPlansPerProbe; ++k) {
+      const int pass = static_cast<int>(k / candidates.size());
+      Candidate& c = candidates[k % candidates.size()];
+      if (pass == 1 && (c.fixed || c.goal.lure_guard >= 0)) continue;
+      // A press or a step out leads straight to what it was for.
+      if (after_free && c.free) continue;
+      std::optional<KeyPlan> seg = c.fixed;
+      if (!seg) {
+        planner.sight = pass == 0;
+        planner.keep_out = facts.spikes;
+        for (const Facts::Button& b : facts.buttons)
+          if (b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY && !b.spent)
+            for (const glm::vec3& p : b.buttons) {
+              const Box zone = Around(p, 1.75f, 1.75f);
+              const bool allowed = std::any_of(c.allow.begin(), c.allow.end(), [&](const Box& a) {
+                return a.lo == zone.lo && a.hi == zone.hi;
+              });
+              if (!allowed) planner.keep_out.push_back(zone);
+            }
+        seg = planner.Plan(facts.player, facts.frame, c.goal);
+      }
+      if (verbose)
+        fmt::print(stderr, "{:>2}   {}{}: {}\n", depth, c.what, pass ? " (seen)" : "",
+                   seg ? fmt::format("{} frames", seg->size()) : "no walk");
+      if (!seg) {
+        if (pass == 0) unwalked.push_back(c.what);
+        continue;
+      }
+      KeyPlan next = plan;
+      next.Append(*seg);
+      for (long t = 0; t < c.tail; ++t) next.Push(0);
+      ready.push_back({std::move(next), c.free});
+    }
+    resume = k;
+    session.reset();
+    // The furthest the search got names what blocks the stage.
+    if (progress >= best_progress_ && resume >= total) {
+      best_progress_ = progress;
+      int taken = 0, down = 0, guards = static_cast<int>(now.guards.size());
+      for (const Facts::Item& i : facts.treasures) taken += Taken(i.state) ? 1 : 0;
+      for (const GuardTimeline::Guard& g : now.guards) down += g.dead ? 1 : 0;
+      std::string goals;
+      for (const std::string& u : unwalked) goals += (goals.empty() ? "" : ", ") + u;
+      furthest_ = fmt::format("furthest at play frame {} ({} of {} treasures taken, {} of {} guards down){}",
+                              facts.frame - result_.lead.lead_in, taken, facts.treasures.size(), down, guards,
+                              candidates.empty() ? "; nothing left to try there (no item in view, no trap that reaches a guard)"
+                              : goals.empty() ? "; every goal from there failed later"
+                                              : "; no safe walk to: " + goals);
+    }
+    for (const Ready& r : ready) {
+      // A free step (a press, a step out) need not progress by itself.
+      if (Search(r.plan, progress, !r.free, r.free, depth + 1)) return true;
+      if (result_.attempts >= max_attempts || std::chrono::steady_clock::now() > deadline_) return false;
+    }
+    if (resume >= total) return false;
+  }
+}
+
+std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const GuardTimeline& timeline,
+                                                      SpaceTimePlanner& planner) {
+  std::vector<Candidate> out;
+  const long t0 = facts.frame;
+  const GuardTimeline::Sample& now = timeline.At(t0 + 1);
+
+  // A death the timeline already shows (a weight falling, a guard walking
+  // over the hole the player holds open): stand still until it happens.
+  for (long f = t0 + 1; f <= timeline.last(); ++f) {
+    const auto& s = timeline.At(f);
+    bool died = false;
+    for (size_t g = 0; g < now.guards.size() && g < s.guards.size(); ++g) died = died || (now.guards[g].live && s.guards[g].dead);
+    if (!died) continue;
+    bool safe = true;
+    for (long k = t0 + 1; k <= f + 1 && safe; ++k) safe = planner.Safe(facts.player, k);
+    if (safe) {
+      Candidate c{"wait for a guard to fall", {}, {}, 0, false, KeyPlan{}};
+      for (long k = t0; k <= f + 1; ++k) c.fixed->Push(0);
+      out.push_back(std::move(c));
+    }
+    break;
+  }
+
+  // The last take counts 30 steps after contact.
+  const bool all_taken = !facts.treasures.empty() &&
+                         std::all_of(facts.treasures.begin(), facts.treasures.end(),
+                                     [](const Facts::Item& i) { return Taken(i.state); });
+  if (all_taken) {
+    Goal g{[t0](glm::vec3, long f) { return f >= t0 + kTakeSteps; }, facts.player, 100.0f, -1};
+    out.push_back({"survive the last take", g, {}, 0, false, std::nullopt});
+    return out;
+  }
+
+  // Items in view, nearest first.
+  std::vector<std::pair<float, Candidate>> items;
+  auto add_items = [&](const std::vector<Facts::Item>& list, const char* kind) {
+    for (size_t n = 0; n < list.size(); ++n) {
+      if (list[n].state != STATE::STAY) continue;
+      const glm::vec3 q = list[n].pos;
+      Goal g{[q](glm::vec3 p, long) { return glm::distance(p, q) < kTake; }, q, kTake / std::sqrt(2.0f), -1, true};
+      items.push_back({glm::distance(facts.player, q), {fmt::format("take {} {}", kind, n), g, {}, 0, false, {}}});
+    }
+  };
+  add_items(facts.treasures, "treasure");
+  add_items(facts.keys, "key");
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& i : items) out.push_back(std::move(i.second));
+
+  // Doors whose key is taken open when the player walks up to them.
+  for (size_t n = 0; n < facts.doors.size(); ++n) {
+    const Facts::Door& d = facts.doors[n];
+    if (d.lock || d.open || d.buttons.empty()) continue;
+    const std::vector<glm::vec3> b = d.buttons;
+    if (d.inside) {
+      Goal g{[b](glm::vec3 p, long) { return !InZone(p, b, kDoorX + 0.4f, kDoorZ + 0.4f); }, Centre(b), 3.0f, -1};
+      out.push_back({fmt::format("step out of door {}", n), g, {}, 0, true, {}});
+    } else {
+      Goal g{[b](glm::vec3 p, long) { return InZone(p, b, kDoorX, kDoorZ); }, Centre(b), kDoorX, -1, true};
+      out.push_back({fmt::format("open door {}", n), g, {}, 0, false, {}});
+    }
+  }
+
+  bool any_live = false;
+  for (const auto& g : now.guards) any_live = any_live || g.live;
+  if (!any_live) return out;
+
+  // A weight's button, pressed when a guard will stand on its marker.
+  for (size_t n = 0; n < facts.buttons.size(); ++n) {
+    const Facts::Button& b = facts.buttons[n];
+    if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.spent || b.buttons.empty()) continue;
+    const std::vector<glm::vec3> zone = b.buttons;
+    const std::vector<Box> markers = b.markers;
+    const GuardTimeline* tl = &timeline;
+    Goal g{[zone, markers, tl](glm::vec3 p, long f) {
+             if (!InZone(p, zone, kButton, kButton)) return false;
+             for (long s = f + 2; s <= f + 45; ++s)
+               for (const auto& guard : tl->At(s).guards)
+                 if (guard.live)
+                   for (const Box& m : markers)
+                     if (m.Contains({guard.pos.x, guard.pos.z})) return true;
+             return false;
+           },
+           Centre(zone), kButton, -1};
+    Candidate c{fmt::format("drop weight {}", n), g, {}, 0, true, {}};
+    for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+    out.push_back(std::move(c));
+  }
+  // Buttons to hold: holes, turrets, pushers.
+  for (size_t n = 0; n < facts.buttons.size(); ++n) {
+    const Facts::Button& b = facts.buttons[n];
+    if (b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.buttons.empty() || b.inside) continue;
+    const std::vector<glm::vec3> zone = b.buttons;
+    Goal g{[zone](glm::vec3 p, long) { return InZone(p, zone, kButton, kButton); }, Centre(zone), kButton, -1, true};
+    out.push_back({fmt::format("hold {} button {}", MapGimmick::KindName(b.type), n), g, {}, 0, true, {}});
+  }
+  // Lures: be seen across a laser or spikes, so the chase runs through it.
+  std::vector<glm::vec3> lure_points = facts.lasers;
+  for (const Box& s : facts.spikes) lure_points.push_back({(s.lo.x + s.hi.x) / 2, 0.0f, (s.lo.y + s.hi.y) / 2});
+  if (lure_points.empty()) return out;
+  const WallCollision* walls = facts.walls;
+  for (size_t gi = 0; gi < now.guards.size(); ++gi) {
+    if (!now.guards[gi].live) continue;
+    const GuardTimeline* tl = &timeline;
+    Goal g{[gi, lure_points, tl, walls](glm::vec3 p, long f) {
+             const auto& s = tl->At(f);
+             if (gi >= s.guards.size() || !s.guards[gi].live) return false;
+             const glm::vec3 gp{s.guards[gi].pos.x, 0.0f, s.guards[gi].pos.z};
+             const glm::vec2 d{p.x - gp.x, p.z - gp.z};
+             const float dist = glm::length(d);
+             if (dist < 2.6f || dist > 5.4f) return false;
+             const glm::vec2 fw = glm::normalize(glm::vec2(s.guards[gi].fwd.x, s.guards[gi].fwd.z) + 1e-6f);
+             if (glm::dot(fw, d / dist) < 0.62f) return false;
+             bool across = false;
+             for (const glm::vec3& z : lure_points) {
+               if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(z.x, z.z)) < 1.3f) return false;
+               float t = 0.0f;
+               across = across || (SegmentDistance(gp, p, z, t) <= 0.4f && t >= 0.1f && t <= 0.85f);
+             }
+             return across && !walls->CheckHit(gp, glm::vec3(p.x, 0.0f, p.z), -1);
+           },
+           Centre(lure_points), 6.0f, static_cast<int>(gi)};
+    out.push_back({fmt::format("lure guard {} across a trap", gi), g, {}, kLureWait, false, {}});
+  }
+  return out;
+}
+
+}  // namespace heist
