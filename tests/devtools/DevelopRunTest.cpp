@@ -23,7 +23,7 @@ std::filesystem::path OutDir() {
 
 // The first stage is up by frame 130; the open button sits at the top
 // right, the forced failure sixth down in the panel's left column.
-constexpr const char* kOpenMenu = "970 1800";
+constexpr const char* kOpenMenu = "970 1360";
 constexpr const char* kForceFail = "310 750";
 
 // Taps at (frame, "x y") on a fresh data folder `name`.

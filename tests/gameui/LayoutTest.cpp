@@ -187,6 +187,32 @@ TEST_P(LayoutTest, TheHudClearsTheAdBannerAtTheTopAndAtTheBottom) {
   }
 }
 
+// The developer menu's open button and frame-rate text sit over play, when
+// the banner is at the top: neither may hide under it or over the HUD row.
+TEST_P(LayoutTest, TheDebugMenusOverlayClearsTheTopBannerAndTheHud) {
+  GameObject* hud = Spawn("ui/FrontUI");
+  GameObject* menu = Spawn("ui/DebugMenu");
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(menu, nullptr);
+  ShowAll(hud);
+  ShowAll(menu);
+  ads::MobileAds& sdk = ads::MobileAds::Of(engine);
+  const int width_dp = static_cast<int>(std::floor(static_cast<float>(GetParam().w) / sdk.DeviceScale()));
+  const int strip = sdk.overlay().AddStrip(
+      ads::AdFormat::Banner, "layout", ads::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(width_dp), [] {});
+  sdk.overlay().PlaceStrip(strip, ads::AdPosition::Top);
+  const glm::vec2 o = sdk.overlay().stripOrigin(strip);
+  const UiRect banner{o, o + sdk.overlay().stripSize(strip)};
+  for (const char* name : {"OpenButton", "FpsText"}) {
+    Transform* t = NodeChecker::FindByName(&menu->transform(), -1, name);
+    ASSERT_NE(t, nullptr) << name;
+    const UiRect r = t->gameObject().GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(Apart(r, banner)) << name << " at " << Str(r) << " under the banner at " << Str(banner);
+    for (RectTransform* rt : HudParts(hud))
+      EXPECT_TRUE(Apart(r, rt->screenRect())) << name << " at " << Str(r) << " over " << rt->gameObject()->name();
+  }
+}
+
 // While a stage starts the banner sits at the bottom under the tap prompt
 // and the publisher's panel; during play and on the result screens and
 // tutorials it sits at the top. No button of those overlays may lie under
