@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -51,6 +52,9 @@ class StartUpRunTest : public ::testing::Test {
   int settings_status = 200;
   std::string settings_body;
   int banner_status = 200;
+  // Banner images asked for, and the one the host lacks.
+  std::atomic<int> image_requests{0};
+  std::string missing_image;
 
   void SetUp() override {
     dir = fs::temp_directory_path() / ("heist_startup_run_" + std::to_string(::getpid()) + "_" +
@@ -66,9 +70,10 @@ class StartUpRunTest : public ::testing::Test {
       res.status = banner_status;
       res.set_content(ReadAll(RemoteFiles() / "marblo" / "banner_setting112.json"), "application/json");
     });
-    server.http.Get(R"(/marblo/([A-Za-z0-9_.-]+))", [](const httplib::Request& req, httplib::Response& res) {
+    server.http.Get(R"(/marblo/([A-Za-z0-9_.-]+))", [this](const httplib::Request& req, httplib::Response& res) {
       fs::path file = RemoteFiles() / "marblo" / req.matches[1].str();
-      if (!fs::is_regular_file(file)) {
+      if (file.extension() == ".png") ++image_requests;
+      if (!fs::is_regular_file(file) || (!missing_image.empty() && file.stem().string().rfind(missing_image, 0) == 0)) {
         res.status = 404;
         return;
       }
@@ -135,6 +140,20 @@ TEST_F(StartUpRunTest, SettingsTheHostRefusesEndInTheErrorScene) {
     EXPECT_GT(FrameOf(log, "scene loaded: ErrorScene"), FrameOf(log, "error:download setting file")) << log;
     EXPECT_EQ(FrameOf(log, "StartUp: ready"), -1) << log;
   }
+}
+
+TEST_F(StartUpRunTest, ABannerImageTheHostLacksIsSkippedAndTheNextLaunchTakesTheRestFromTheCache) {
+  missing_image = "nuv_banner_tower";  // either language's variant
+  const std::string first = RunUntil(server.Url(""), "StartUp: ready");
+  ASSERT_GT(FrameOf(first, "StartUp: ready"), 0) << first;
+  EXPECT_GT(FrameOf(first, "nuv_banner_tower"), 0) << first;
+  EXPECT_NE(first.find("that banner is skipped"), std::string::npos) << first;
+  EXPECT_EQ(image_requests.load(), 3) << "three banners asked for, one missing";
+
+  image_requests = 0;
+  const std::string second = RunUntil(server.Url(""), "StartUp: ready");
+  ASSERT_GT(FrameOf(second, "StartUp: ready"), 0) << second;
+  EXPECT_EQ(image_requests.load(), 1) << "only the image that never arrived is asked for again";
 }
 
 TEST_F(StartUpRunTest, ABannerDocumentTheHostLacksEndsInTheErrorScene) {
