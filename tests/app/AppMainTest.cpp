@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Launches, AppMainLaunchTest,
                                            LaunchCase{"OlderData", "201901010000", "4", "001", ""},
                                            LaunchCase{"LaterLaunch", GameStageConfig::kStageDataVersion, "4",
                                                       GameStageConfig::stage_id_list[5], "4"}),
-                         [](const ::testing::TestParamInfo<LaunchCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LaunchCase>& param_info) { return param_info.param.name; });
 
 // The home screen never opens on the two tutorial stages.
 TEST_F(AppMainTest, StartGameWithHomeOpensItOnlyAfterTheTutorials) {

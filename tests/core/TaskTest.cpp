@@ -56,10 +56,10 @@ TEST_F(TaskTest, WaitsForConditionsAndNestedTasks) {
     co_await NextFrame{};
     t->Mark();
   };
-  host->StartCoroutine([](TaskTest* t, bool* go, auto child) -> Task {
-    co_await WaitUntil{[go] { return *go; }};
+  host->StartCoroutine([](TaskTest* t, bool* started, auto nested) -> Task {
+    co_await WaitUntil{[started] { return *started; }};
     t->Mark();
-    co_await child(t);  // the parent goes on in the frame the child ends
+    co_await nested(t);  // the parent goes on in the frame the child ends
     t->Mark();
   }(this, &go, child));
   Frames(2);
@@ -101,8 +101,8 @@ TEST_F(TaskTest, StopAskedForInATasksFirstPartStopsIt) {
     SCOPED_TRACE(deactivate ? "deactivates its object" : "stops its component's tasks");
     marks.clear();
     host->gameObject()->SetActive(true);
-    host->StartCoroutine([](TaskTest* t, bool deactivate) -> Task {
-      if (deactivate) t->host->gameObject()->SetActive(false);
+    host->StartCoroutine([](TaskTest* t, bool by_deactivating) -> Task {
+      if (by_deactivating) t->host->gameObject()->SetActive(false);
       else t->host->StopAllCoroutines();
       co_await NextFrame{};
       t->Mark();

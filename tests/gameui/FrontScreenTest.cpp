@@ -169,7 +169,9 @@ TEST_F(FrontScreenTest, ResultButtonsCallTheApplicationAndClose) {
     Cool();
     front->CommonButtonCallback(c.button);
     EXPECT_EQ(app->calls, std::vector<std::string>{c.call}) << c.button;
-    if (std::string(c.button).rfind("CommonButton_", 0) == 0) EXPECT_TRUE(CommonShown().empty()) << c.button;
+    if (std::string(c.button).rfind("CommonButton_", 0) == 0) {
+      EXPECT_TRUE(CommonShown().empty()) << c.button;
+    }
   }
 }
 

@@ -97,7 +97,9 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Sc
           << what << ": button " << b->gameObject()->name() << " too small to tap";
     }
     // The home screen has none: a tap anywhere closes it.
-    if (what.rfind("ui/LayerHome", 0) != 0) EXPECT_GT(buttons, 0) << what;
+    if (what.rfind("ui/LayerHome", 0) != 0) {
+      EXPECT_GT(buttons, 0) << what;
+    }
     for (Text* t : root->GetComponentsInChildren<Text>(true)) {
       UiRect r = t->GetComponent<RectTransform>()->screenRect();
       EXPECT_TRUE(Inside(r, screen)) << what << ": text " << t->gameObject()->name() << " at " << Str(r);
@@ -290,9 +292,9 @@ TEST_P(LayoutTest, ErrorSceneStaysOnTheScreen) {
   CheckAllShown(root, "ErrorScene");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(kScreens), [](const auto& param_info) {
   std::string n;
-  for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  for (char ch : std::string(param_info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return n;
 });
 

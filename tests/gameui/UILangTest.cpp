@@ -56,8 +56,12 @@ TEST_F(UILangTest, EveryPackagedTextHasBothLanguagesOrNeedsNone) {
       const std::string& n = t->gameObject().name();
       if (!parent || n.size() < 3) return true;
       const std::string stem = n.substr(0, n.size() - 3), tail = n.substr(n.size() - 3);
-      if (tail == "-JP") EXPECT_NE(parent->Find(stem + "-EN"), nullptr) << path << ": " << n;
-      if (tail == "-EN") EXPECT_NE(parent->Find(stem + "-JP"), nullptr) << path << ": " << n;
+      if (tail == "-JP") {
+        EXPECT_NE(parent->Find(stem + "-EN"), nullptr) << path << ": " << n;
+      }
+      if (tail == "-EN") {
+        EXPECT_NE(parent->Find(stem + "-JP"), nullptr) << path << ": " << n;
+      }
       return true;
     });
   }

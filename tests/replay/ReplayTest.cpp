@@ -81,8 +81,8 @@ TEST_P(ReplayTest, ClearsItsStage) {
   } else {
     EXPECT_NE(r.output.find("GameStage: stage " + h.stage + " cleared"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("GameStage: stage " + h.stage + " failed"), std::string::npos) << r.output;
-    auto saved = [&](const char* file) {
-      std::ifstream in(data / file);
+    auto saved = [&](const char* name) {
+      std::ifstream in(data / name);
       std::string text;
       std::getline(in, text);
       return text;
