@@ -9,35 +9,9 @@ namespace heist {
 
 namespace {
 
-constexpr float kAxisTolerance = 0.001f;
-
 bool InRange(float v, float lo, float hi) { return lo <= v && v <= hi; }
 
 }  // namespace
-
-LineParam LineParam::create(float _x1, float _y1, float _x2, float _y2) {
-  LineParam line;
-  line.p1 = {_x1, _y1};
-  line.p2 = {_x2, _y2};
-  line.setup();
-  return line;
-}
-
-void LineParam::setup() {
-  a = 0.0f;
-  b = 0.0f;
-  if (p1.x == p2.x && p1.y == p2.y) {
-    linetype = LINETYPE::T_POINT;
-  } else if (std::abs(p1.x - p2.x) < kAxisTolerance) {
-    linetype = LINETYPE::T_VERTICAL;
-  } else if (std::abs(p1.y - p2.y) < kAxisTolerance) {
-    linetype = LINETYPE::T_HORIZON;
-  } else {
-    linetype = LINETYPE::T_OTHER;
-    a = (p2.y - p1.y) / (p2.x - p1.x);
-    b = p1.y - p1.x * a;
-  }
-}
 
 float LineParam::CalcX(float y) const {
   switch (linetype) {

@@ -24,6 +24,8 @@ constexpr float kCornerBand = 2e-5f;
 // Up to this slope the column sweep leads: it evaluates no division per
 // step, and its corner band stays narrow.
 constexpr float kSteepSlope = 8.0f;
+// Grid sizes up to which every cell coordinate is exact in float.
+constexpr int32_t kLeanSize = 1 << 24;
 
 int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
   const int64_t dx = int64_t{x} - sx, dy = int64_t{y} - sy;
@@ -31,10 +33,20 @@ int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
 }
 
 // The border tolerance is applied to single-precision differences compared
-// against double constants, as the grid walk has always done.
+// against double constants, as the grid walk has always done. The same
+// tests in float: the smallest float at or above a double bound b gives
+// (double)f >= b exactly when f >= it, and (double)f < b exactly when
+// f < it (no float lies between it and b). Not-a-number fails both forms.
+float FloatAtOrAbove(double bound) {
+  float f = static_cast<float>(bound);
+  if (static_cast<double>(f) < bound) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  return f;
+}
+const float kBorderLo = FloatAtOrAbove(-0.001);
+const float kBorderHi = FloatAtOrAbove(1.001);
+
 bool OnBorderSpan(float diff) {
-  const double d = diff;
-  return (-0.001 <= d) & (d < 1.001);  // both tests taken: no branch to mispredict
+  return (kBorderLo <= diff) & (diff < kBorderHi);  // both tests taken: no branch to mispredict
 }
 
 }  // namespace
@@ -430,6 +442,33 @@ struct WallBlock2D::Walk {
     }
     return best;
   }
+
+  // Every blocked cell in listing order except the start cell, whether
+  // blocked or not; the first with a border point gives the answer. The
+  // start cell is dropped by its own coordinates, not as the nearest cell
+  // the sweeps listed: a start on a corner can round out of the sweeps, and
+  // the nearest listed cell would then be a neighbour the segment really
+  // crosses.
+  static std::optional<HIT_RESULT> FullWalk(const WallBlock2D& grid, const LineParam& line, const Box& box,
+                                            int32_t sx, int32_t sy) {
+    const Cell first{0, sx, sy};
+    std::vector<Cell>& scratch = grid.scratch_;
+    scratch.clear();
+    Sweep(line, box, [&](int32_t x, int32_t y) {
+      if (grid.Blocked(x, y)) scratch.push_back({Dist2(x, y, sx, sy), x, y});
+    });
+    // Nearest first; the first one tried nearly always has a border point,
+    // so picking minima beats sorting.
+    while (true) {
+      const Cell* next = nullptr;
+      for (const Cell& c : scratch)
+        if (!(c == first) && (!next || c < *next)) next = &c;
+      if (!next) return std::nullopt;
+      const Cell cell = *next;
+      if (auto hit = BorderPoint(line, cell)) return hit;
+      std::erase(scratch, cell);
+    }
+  }
 };
 
 float WallBlock2D::LIMIT_LINE::Length() const {
@@ -506,9 +545,34 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
   if (width <= 0 || hidth <= 0) return std::nullopt;
   if (cells_.size() != block_list.size()) SyncCells();
   if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return std::nullopt;
+  const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
+
+  // The lean path: both ends inside the grid clear of row 0 and column 0,
+  // and a sloped line no steeper than kSteepSlope (most queries of play).
+  // The general path below comes to the same walk with the same arguments:
+  // for coordinates in [1, size) with size <= 2^24 (exact in float) P2B is
+  // plain truncation, the box lies inside the grid (the clip to the padded
+  // grid changes nothing, the box is not empty and holds the start), all
+  // six values are finite (|p2.x - p1.x| >= 0.001 bounds a, so b too) and
+  // box.xmin, box.ymin >= 1. Not-a-number fails the range tests.
+  if (width <= kLeanSize && hidth <= kLeanSize && line.linetype == LineParam::LINETYPE::T_OTHER &&
+      std::abs(line.a) <= kSteepSlope) {
+    const float w = static_cast<float>(width), h = static_cast<float>(hidth);
+    const bool inside = (p1.x >= 1.0f) & (p1.x < w) & (p1.y >= 1.0f) & (p1.y < h) & (p2.x >= 1.0f) & (p2.x < w) &
+                        (p2.y >= 1.0f) & (p2.y < h);
+    if (inside) {
+      const int32_t sx = static_cast<int32_t>(p1.x), sy = static_cast<int32_t>(p1.y);
+      const int32_t ex = static_cast<int32_t>(p2.x), ey = static_cast<int32_t>(p2.y);
+      const Walk::Box box = Walk::BoxOf(sx, sy, ex, ey);
+      const auto cell = Walk::LineWalk<false>(*this, line, box, sx, sy, ex >= sx ? 1 : -1, ey >= sy ? 1 : -1);
+      if (!cell) return std::nullopt;
+      if (auto hit = Walk::BorderPoint(line, *cell)) return hit;
+      return Walk::FullWalk(*this, line, box, sx, sy);
+    }
+  }
+
   const int32_t sx = LIMIT_LINE::P2B(p1.x), sy = LIMIT_LINE::P2B(p1.y);
   const int32_t ex = LIMIT_LINE::P2B(p2.x), ey = LIMIT_LINE::P2B(p2.y);
-  const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
   const Walk::Box box =
       Walk::BoxOf(sx, sy, ex, ey).Clip(-kGridPad, width - 1 + kGridPad, -kGridPad, hidth - 1 + kGridPad);
   if (box.empty()) return std::nullopt;
@@ -520,38 +584,27 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
     const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
     // One test for all six values: a sum is finite only if every term is
     // (finite terms that overflow only send a query to the full walk).
-    const bool one_sweep = line.linetype != LineParam::LINETYPE::T_POINT &&
-                           std::isfinite(p1.x + p1.y + p2.x + p2.y + line.a + line.b) &&
-                           Walk::OneSweepServes(line, box);
-    const auto cell = one_sweep ? Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y)
-                                : Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
+    const bool finite = line.linetype != LineParam::LINETYPE::T_POINT &&
+                        std::isfinite(p1.x + p1.y + p2.x + p2.y + line.a + line.b);
+    std::optional<Cell> cell;
+    if (finite && line.linetype == LineParam::LINETYPE::T_OTHER && box.xmin >= 1 && box.ymin >= 1 &&
+        std::abs(line.a) <= kSteepSlope) {
+      // The common case (a sloped, not steep line clear of row 0 and column
+      // 0) goes straight to the walk that OneSweepServes and
+      // NearestBlockedOneSweep pick for it.
+      cell = Walk::LineWalk<false>(*this, line, box, sx, sy, step_x, step_y);
+    } else if (finite && Walk::OneSweepServes(line, box)) {
+      cell = Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y);
+    } else {
+      cell = Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
+    }
     if (!cell) return std::nullopt;
     if (auto hit = Walk::BorderPoint(line, *cell)) return hit;
     // A listed cell the line misses by more than the tolerance: rare, and
     // the full walk below goes on to the next one.
   }
 
-  // The full walk: every blocked cell in listing order except the start
-  // cell, whether blocked or not. The start cell is dropped by its own
-  // coordinates, not as the nearest cell the sweeps listed: a start on a
-  // corner can round out of the sweeps, and the nearest listed cell would
-  // then be a neighbour the segment really crosses.
-  const Cell first{0, sx, sy};
-  scratch_.clear();
-  Walk::Sweep(line, box, [&](int32_t x, int32_t y) {
-    if (Blocked(x, y)) scratch_.push_back({Dist2(x, y, sx, sy), x, y});
-  });
-  // Nearest first; the first one tried nearly always has a border point, so
-  // picking minima beats sorting.
-  while (true) {
-    const Cell* next = nullptr;
-    for (const Cell& c : scratch_)
-      if (!(c == first) && (!next || c < *next)) next = &c;
-    if (!next) return std::nullopt;
-    const Cell cell = *next;
-    if (auto hit = Walk::BorderPoint(line, cell)) return hit;
-    std::erase(scratch_, cell);
-  }
+  return Walk::FullWalk(*this, line, box, sx, sy);
 }
 
 }  // namespace heist

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace heist {
@@ -203,6 +204,43 @@ TEST(WallBlock2DTest, CheckHitFollowsTheListingRule) {
     EXPECT_FLOAT_EQ(got->hit_pos.y, want->y) << "segment " << i;
   }
   EXPECT_GT(hits, 1000);
+}
+
+// Ends on and just across the edges of the common case (coordinates in
+// [1, size)): row and column 0 beside it, and the grid's far edge, where
+// truncation and the box clip start to matter.
+TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleAtTheEdgesOfTheCommonCase) {
+  std::mt19937 rng(7);
+  WallBlock2D grid;
+  grid.Create(10, 8);
+  std::bernoulli_distribution wall(0.3);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) grid.Set(x, y, wall(rng));
+  auto edges = [](float size) {
+    return std::vector<float>{0.0f, std::nextafter(1.0f, 0.0f), 1.0f, std::nextafter(size, 0.0f), size};
+  };
+  const std::vector<float> xs = edges(10.0f), ys = edges(8.0f);
+  std::uniform_real_distribution<float> ux(0.0f, 10.0f), uy(0.0f, 8.0f);
+  int checked = 0, hits = 0;
+  for (float ex : xs) {
+    for (float ey : ys) {
+      for (int i = 0; i < 40; ++i) {
+        // One end on the edge values, the other anywhere, both ways round.
+        glm::vec2 p1(ex, ey), p2(ux(rng), uy(rng));
+        if (i % 2) std::swap(p1, p2);
+        const auto got = grid.CheckHit(p1, p2);
+        const auto want = ByTheListing(grid, p1, p2);
+        ASSERT_EQ(got.has_value(), want.has_value()) << p1.x << "," << p1.y << " -> " << p2.x << "," << p2.y;
+        ++checked;
+        if (!got) continue;
+        ++hits;
+        EXPECT_FLOAT_EQ(got->hit_pos.x, want->x) << p1.x << "," << p1.y << " -> " << p2.x << "," << p2.y;
+        EXPECT_FLOAT_EQ(got->hit_pos.y, want->y) << p1.x << "," << p1.y << " -> " << p2.x << "," << p2.y;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 1000);
+  EXPECT_GT(hits, 300);
 }
 
 // Where the one-sweep walk could go wrong: lines through or within
