@@ -128,8 +128,8 @@ class WallCollision {
     uint64_t version = 0;
     glm::vec3 col_center{0.0f}, col_size{0.0f};
     glm::vec3 c{0.0f}, e{0.0f};  // centre and grown half extents
-    bool Current(const BoxCollider& col) const {
-      return &col == this->col && version == tf->version() && col_center == col.center && col_size == col.size;
+    bool Current(const BoxCollider& box) const {
+      return &box == col && version == tf->version() && col_center == box.center && col_size == box.size;
     }
   };
   static Segment MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode);
