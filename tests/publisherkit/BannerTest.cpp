@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -28,9 +29,13 @@ namespace {
 
 using ST = NUVOnlineBanner::STATE;
 
+// ctest runs each test in a process of its own, side by side: the scratch
+// file is named after the process so that none reads another's half-written
+// picture.
 std::string Png(int w, int h) {
   static int n = 0;
-  const std::string path = std::string(HEIST_TEST_OUTPUT) + "/banner_png_" + std::to_string(++n) + ".png";
+  const std::string path = std::string(HEIST_TEST_OUTPUT) + "/banner_png_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(++n) + ".png";
   std::filesystem::create_directories(HEIST_TEST_OUTPUT);
   Texture t(w, h);
   EXPECT_TRUE(SavePngTexture(path, t));
