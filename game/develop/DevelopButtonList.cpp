@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -47,6 +48,20 @@ Text* DevelopButtonList::AddLabel(Engine& engine, GameObject* parent, const std:
   t->color = {1, 1, 1, 1};
   t->raycastTarget = false;
   return t;
+}
+
+GameObject* DevelopButtonList::AddTopBar(Engine& engine, Scene& scene, const std::string& canvas_name) {
+  GameObject* canvas = engine.CreateGameObjectIn(scene, canvas_name);
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>()->sortOrder = 500;
+  GameObject* bar = engine.CreateGameObject("Bar", &canvas->transform());
+  auto* rt = bar->AddComponent<RectTransform>();
+  rt->anchorMin = {0.0f, 1.0f};
+  rt->anchorMax = {1.0f, 1.0f};
+  rt->sizeDelta = {0, 110};
+  rt->SetAnchoredPosition({0, -55});
+  bar->AddComponent<Image>()->color = {0, 0, 0, 0.7f};
+  return bar;
 }
 
 }  // namespace heist

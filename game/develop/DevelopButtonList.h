@@ -9,6 +9,7 @@ namespace heist {
 
 class Engine;
 class GameObject;
+class Scene;
 class Text;
 
 class DevelopButtonList {
@@ -25,6 +26,11 @@ class DevelopButtonList {
 
   // White text filling `parent` that lets taps through to the button under it.
   static Text* AddLabel(Engine& engine, GameObject* parent, const std::string& text, float size);
+
+  // A dark bar 110 high across the top of a canvas of its own, named
+  // `canvas_name`, that sorts above every screen; a view puts its own
+  // controls on it.
+  static GameObject* AddTopBar(Engine& engine, Scene& scene, const std::string& canvas_name);
 
  private:
   Engine& engine_;

@@ -91,16 +91,7 @@ void AddBarButton(Engine& engine, GameObject* bar, const char* name, float x, st
 
 // The developer bar at the very top, under the menu's shade.
 void BuildBar(Engine& engine, Scene& scene, KitCheckScene& check) {
-  GameObject* canvas = engine.CreateGameObjectIn(scene, "KitCheckBar");
-  canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<Canvas>()->sortOrder = 500;
-  GameObject* bar = engine.CreateGameObject("Bar", &canvas->transform());
-  auto* rt = bar->AddComponent<RectTransform>();
-  rt->anchorMin = {0.0f, 1.0f};
-  rt->anchorMax = {1.0f, 1.0f};
-  rt->sizeDelta = {0, 110};
-  rt->SetAnchoredPosition({0, -55});
-  bar->AddComponent<Image>()->color = {0, 0, 0, 0.7f};
+  GameObject* bar = DevelopButtonList::AddTopBar(engine, scene, "KitCheckBar");
   AddBarButton(engine, bar, "Menu", -220, [&check] { check.OpenMenu(); });
   AddBarButton(engine, bar, "Next banner", 220, [&check] { check.NextBanner(); });
 }

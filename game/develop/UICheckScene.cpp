@@ -271,16 +271,7 @@ RectTransform* BarBox(Engine& engine, GameObject* parent, const char* name, floa
 
 // The developer bar sits above every screen, at the very top.
 void BuildBar(Engine& engine, Scene& scene, UICheckScene& check) {
-  GameObject* canvas = engine.CreateGameObjectIn(scene, "UICheckBar");
-  canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<Canvas>()->sortOrder = 500;
-  GameObject* bar = engine.CreateGameObject("Bar", &canvas->transform());
-  auto* rt = bar->AddComponent<RectTransform>();
-  rt->anchorMin = {0.0f, 1.0f};
-  rt->anchorMax = {1.0f, 1.0f};
-  rt->sizeDelta = {0, 110};
-  rt->SetAnchoredPosition({0, -55});
-  bar->AddComponent<Image>()->color = {0, 0, 0, 0.7f};
+  GameObject* bar = DevelopButtonList::AddTopBar(engine, scene, "UICheckBar");
   RectTransform* prev = BarBox(engine, bar, "Prev", -330, 120, {0.25f, 0.3f, 0.45f, 1});
   prev->gameObject()->AddComponent<Button>()->AddListener([&check] { check.Move(-1); });
   DevelopButtonList::AddLabel(engine, prev->gameObject(), "◀", 40);
@@ -288,7 +279,8 @@ void BuildBar(Engine& engine, Scene& scene, UICheckScene& check) {
   next->gameObject()->AddComponent<Button>()->AddListener([&check] { check.Move(1); });
   DevelopButtonList::AddLabel(engine, next->gameObject(), "▶", 40);
   RectTransform* name = BarBox(engine, bar, "Name", 0, 500, {0, 0, 0, 0});
-  check.SetBar(canvas, DevelopButtonList::AddLabel(engine, name->gameObject(), "UICheck", 40));
+  check.SetBar(&bar->transform().parent()->gameObject(),
+               DevelopButtonList::AddLabel(engine, name->gameObject(), "UICheck", 40));
 }
 
 void BuildUICheck(Engine& engine, Scene& scene) {
