@@ -270,24 +270,22 @@ void AppMain::UpdateStart() {
 
 void AppMain::CreateStartEvent(int index) {
   const bool need_review = settingData && settingData->Data() && index == settingData->Data()->review_stage_index;
-  auto banner = [this](bool b) { SetActiveBottomAdBanner(b); };
+  // Both scripts take the same screens and switches.
+  auto shared = [&](auto& ev) {
+    ev.frontScreen = frontScreen;
+    ev.frontUI = frontUI;
+    ev.popup = popup;
+    ev.b_first_play = b_first_play;
+    ev.needReview = need_review;
+    ev.banner_visible = [this](bool b) { SetActiveBottomAdBanner(b); };
+  };
   if (index == 0 || index == 1) {
     auto ev = std::make_unique<EventStageStart_01>(engine());
-    ev->frontScreen = frontScreen;
-    ev->frontUI = frontUI;
-    ev->popup = popup;
-    ev->b_first_play = b_first_play;
-    ev->needReview = need_review;
-    ev->banner_visible = banner;
+    shared(*ev);
     start_event = std::move(ev);
   } else {
     auto ev = std::make_unique<EventStageStart_00>(engine());
-    ev->frontScreen = frontScreen;
-    ev->frontUI = frontUI;
-    ev->popup = popup;
-    ev->b_first_play = b_first_play;
-    ev->needReview = need_review;
-    ev->banner_visible = banner;
+    shared(*ev);
     ev->app_main = this;
     start_event = std::move(ev);
   }
