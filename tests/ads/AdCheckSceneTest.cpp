@@ -2,8 +2,8 @@
 // interstitial closed by its button, a rewarded ad watched to its end,
 // screenshots of both adverts and of the banner, and a broken simulation
 // file that costs one line and leaves the defaults serving.
-#include "engine/image/PngTexture.h"
 #include "support/RunHeist.h"
+#include "support/ScreenshotPixel.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +100,7 @@ TEST_F(AdCheckSceneTest, ScreenshotsShowTheAdvertsAndTheBanner) {
     RunResult r = Run(c.script, c.frame + 2, sim,
                       "--screenshot " + png.string() + " --screenshot-frame " + std::to_string(c.frame));
     ASSERT_EQ(r.status, 0) << r.output;
-    TexturePtr img = LoadPngTexture(png.string());
-    ASSERT_TRUE(img && img->valid()) << r.output;
-    ASSERT_EQ(img->width, 1080);
-    size_t at = (static_cast<size_t>(c.py) * img->width + c.px) * 4;
-    EXPECT_NEAR(img->pixels[at], c.r, 12);
-    EXPECT_NEAR(img->pixels[at + 1], c.g, 12);
-    EXPECT_NEAR(img->pixels[at + 2], c.b, 12);
+    test::ExpectScreenshotPixel(png, c.px, c.py, c.r, c.g, c.b, r.output);
   }
 }
 

@@ -5,8 +5,8 @@
 // scene, whose button ends the process. The input scripts are built here
 // from frame offsets measured on the main scene: every run is headless and
 // counts frames, so the same script meets the same screens.
-#include "engine/image/PngTexture.h"
 #include "support/RunHeist.h"
+#include "support/ScreenshotPixel.h"
 
 #include <gtest/gtest.h>
 
@@ -277,13 +277,7 @@ TEST_F(AdSessionTest, ScreenshotsShowTheInterstitialTheRewardedAdAndTheBanner) {
     RunResult r = Run(s.script, c.frame + 1, sim,
                       "--screenshot " + png.string() + " --screenshot-frame " + std::to_string(c.frame));
     ASSERT_EQ(r.status, 0) << r.output;
-    TexturePtr img = LoadPngTexture(png.string());
-    ASSERT_TRUE(img && img->valid()) << r.output;
-    ASSERT_EQ(img->width, 1080);
-    size_t at = (static_cast<size_t>(c.py) * img->width + c.px) * 4;
-    EXPECT_NEAR(img->pixels[at], c.r, 12);
-    EXPECT_NEAR(img->pixels[at + 1], c.g, 12);
-    EXPECT_NEAR(img->pixels[at + 2], c.b, 12);
+    test::ExpectScreenshotPixel(png, c.px, c.py, c.r, c.g, c.b, r.output);
   }
 }
 
