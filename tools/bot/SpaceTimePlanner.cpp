@@ -93,33 +93,82 @@ bool SpaceTimePlanner::Safe(glm::vec3 pos, long frame, int skip) const {
   return true;
 }
 
-bool SpaceTimePlanner::Reachable(glm::vec3 start, const Goal& goal) {
-  std::vector<std::pair<glm::vec3, glm::vec3>> queue{{start, {0.0f, 0.0f, -1.0f}}};
-  std::unordered_set<int64_t> seen;
-  auto key = [&](glm::vec3 p) {
-    return ((static_cast<int64_t>(std::lround((p.x - start.x) / kMerge)) + 32768) << 20) |
-           (static_cast<int64_t>(std::lround((p.z - start.z) / kMerge)) + 32768);
-  };
-  seen.insert(key(start));
-  for (size_t q = 0; q < queue.size() && q < max_nodes; ++q) {
-    if (goal.met(queue[q].first, 0)) return true;
-    for (int dz = -1; dz <= 1; ++dz)
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (dx == 0 && dz == 0) continue;
-        glm::vec3 dir = queue[q].second;
-        const glm::vec3 p = Move(queue[q].first, dir, dx, dz);
-        if (Clear(p) && seen.insert(key(p)).second) queue.push_back({p, dir});
-      }
+const std::vector<GuardTimeline::Guard>& SpaceTimePlanner::StandingGuards() {
+  if (standing_) return *standing_;
+  standing_.emplace();
+  if (timeline_.empty()) return *standing_;
+  const GuardTimeline::Sample& first = timeline_.At(timeline_.first());
+  for (size_t k = 0; k < first.guards.size(); ++k) {
+    const GuardTimeline::Guard& g = first.guards[k];
+    bool still = g.live;
+    for (long f = timeline_.first() + 1; f <= timeline_.last() && still; ++f) {
+      const auto& guards = timeline_.At(f).guards;
+      still = k < guards.size() && guards[k].live && guards[k].pos == g.pos && guards[k].fwd == g.fwd;
+    }
+    if (still) standing_->push_back(g);
+  }
+  return *standing_;
+}
+
+bool SpaceTimePlanner::Watched(glm::vec3 pos, bool with_sight) const {
+  for (const GuardTimeline::Guard& g : *standing_) {
+    if (glm::distance(glm::vec2(g.pos.x, g.pos.z), glm::vec2(pos.x, pos.z)) < kCatch + margins.catch_) return true;
+    if (with_sight && Sees(g, pos)) return true;
   }
   return false;
 }
 
+WalkField& SpaceTimePlanner::FieldFrom(glm::vec3 start, bool with_sight) {
+  auto same = [](const std::vector<Box>& a, const std::vector<Box>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Box& x, const Box& y) {
+             return x.lo == y.lo && x.hi == y.hi;
+           });
+  };
+  for (auto& c : fields_)
+    if (c->start == start && c->sight == with_sight && same(c->keep_out, keep_out)) return c->field;
+  StandingGuards();
+  auto c = std::make_unique<CachedField>();
+  c->start = start;
+  c->keep_out = keep_out;
+  c->sight = with_sight;
+  c->field.Build(
+      start, [this](glm::vec3 p, glm::vec3& dir, int dx, int dz) { return Move(p, dir, dx, dz); },
+      [this, with_sight](glm::vec3 p) { return Clear(p) && !Watched(p, with_sight); }, max_places);
+  fields_.push_back(std::move(c));
+  return fields_.back()->field;
+}
+
+bool SpaceTimePlanner::Reachable(glm::vec3 start, const Goal& goal) {
+  return FieldFrom(start, sight && goal.lure_guard < 0).Aim([&](glm::vec3 p) { return goal.met(p, 0); });
+}
+
 std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const Goal& goal) {
   visited_ = 0;
-  if (goal.spatial && !Reachable(start, goal)) return std::nullopt;
+  rejected_ = false;
+  // The field's goal: the places that meet it, or for a goal that also
+  // asks for a time, the box it lies in.
+  WalkField& field = FieldFrom(start, sight && goal.lure_guard < 0);
+  last_field_ = &field;
+  auto in_box = [&](glm::vec3 p) {
+    return std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z)) <= goal.radius;
+  };
+  const bool aimed = goal.spatial ? field.Aim([&](glm::vec3 p) { return goal.met(p, 0); }) : field.Aim(in_box);
+  const int from_start = field.Steps(start);
+  if (!aimed || from_start == WalkField::kCut || from_start > max_frames) {
+    rejected_ = true;
+    return std::nullopt;
+  }
+  const size_t budget =
+      std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0, from_start)));
   std::vector<Node> nodes;
   nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, 0});
-  auto h = [&](glm::vec3 p) {
+  // Steps by the field; a place it never met falls back on the straight
+  // line. The second answer is false for a place cut off from the goal.
+  auto h = [&](glm::vec3 p, bool& open_way) {
+    open_way = true;
+    const int steps = field.Steps(p);
+    if (steps >= 0) return static_cast<float>(steps);
+    if (steps == WalkField::kCut) open_way = false;
     const float cheb = std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z));
     return std::max(0.0f, cheb - goal.radius) / kStep;
   };
@@ -137,10 +186,11 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
     return (i << 40) | (j << 24) | (f - frame);
   };
   seen.insert(state_key(start, frame));
-  open.push({h(start), 0});
+  bool open_way = true;
+  open.push({h(start, open_way), 0});
   int found = -1;
   if (goal.met(start, frame)) found = 0;
-  while (found < 0 && !open.empty() && visited_ < max_nodes) {
+  while (found < 0 && !open.empty() && visited_ < budget) {
     const int cur = open.top().second;
     open.pop();
     ++visited_;
@@ -161,7 +211,8 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
           found = id;
           break;
         }
-        open.push({static_cast<float>(f - frame) + 1.2f * h(p), id});
+        const float to_go = h(p, open_way);
+        if (open_way) open.push({static_cast<float>(f - frame) + 1.2f * to_go, id});
       }
     }
   }

@@ -311,8 +311,9 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
         seg = planner.Plan(facts.player, facts.frame, c.goal);
       }
       if (verbose)
-        fmt::print(stderr, "{:>2}   {}{}: {}\n", depth, c.what, pass ? " (seen)" : "",
-                   seg ? fmt::format("{} frames", seg->size()) : "no walk");
+        fmt::print(stderr, "{:>2}   {}{}: {} ({})\n", depth, c.what, pass ? " (seen)" : "",
+                   seg ? fmt::format("{} frames", seg->size()) : "no walk",
+                   c.fixed ? "fixed" : planner.rejected() ? "rejected" : fmt::format("{} nodes", planner.visited()));
       if (!seg) {
         if (pass == 0) unwalked.push_back(c.what);
         continue;

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     clear.push_back(tap);
   }
 
-  heist::Log::SetStderr(false);
+  heist::Log::SetStderr(getenv("BOT_LOG") != nullptr);
   heist::RegisterAllComponents();
   if (ids.empty()) ids = PackagedStages(heist::Engine().application().assetRoot());
   std::error_code ec;
