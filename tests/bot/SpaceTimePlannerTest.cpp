@@ -1,6 +1,7 @@
 // The planner on a small walled maze: the walk field's steps bound every
-// walk from below and see the detour a wall forces, and a goal the field
-// shows out of reach fails before any space-time search.
+// walk from below and see the detour a wall forces, a goal the field shows
+// out of reach fails before any space-time search, and a goal of time
+// alone is reached within the nodes a goal may cost.
 #include "tools/bot/SpaceTimePlanner.h"
 
 #include "game/collision/WallCollision.h"
@@ -121,6 +122,19 @@ TEST_F(PlannerMaze, GoalsOutOfReachFailWithoutSearch) {
       EXPECT_EQ(planner.visited(), 0u) << c.what;
     }
   }
+}
+
+// A goal only time meets (live through a take's last frames): the search
+// counts the frames still to wait, so it stands its ground instead of
+// spreading over every place it could be at each frame before.
+TEST_F(PlannerMaze, AGoalOfTimeAloneIsWaitedOutWithinTheNodeBudget) {
+  SpaceTimePlanner planner(wc, none);
+  Goal wait{[](glm::vec3, long f) { return f >= 240; }, Cell(6, 11), 100.0f, -1};
+  wait.earliest = 240;
+  const std::optional<KeyPlan> plan = planner.Plan(Cell(6, 11), 0, wait);
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->size(), 240u);
+  EXPECT_LE(planner.visited(), planner.base_nodes);
 }
 
 }  // namespace

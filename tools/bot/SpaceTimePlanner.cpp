@@ -158,19 +158,20 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
     rejected_ = true;
     return std::nullopt;
   }
-  const size_t budget =
-      std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0, from_start)));
+  const long least = std::max(static_cast<long>(from_start), goal.earliest - frame);
+  const size_t budget = std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0L, least)));
   std::vector<Node> nodes;
   nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, 0});
   // Steps by the field; a place it never met falls back on the straight
   // line. The second answer is false for a place cut off from the goal.
-  auto h = [&](glm::vec3 p, bool& open_way) {
+  auto h = [&](glm::vec3 p, long f, bool& open_way) {
     open_way = true;
     const int steps = field.Steps(p);
-    if (steps >= 0) return static_cast<float>(steps);
+    const auto wait = static_cast<float>(std::max(0L, goal.earliest - f));
+    if (steps >= 0) return std::max(wait, static_cast<float>(steps));
     if (steps == WalkField::kCut) open_way = false;
     const float cheb = std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z));
-    return std::max(0.0f, cheb - goal.radius) / kStep;
+    return std::max(wait, std::max(0.0f, cheb - goal.radius) / kStep);
   };
   // Open list by f = g + h; ties go to the later frame (nearer the goal).
   using Entry = std::pair<float, int>;
@@ -187,7 +188,7 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   };
   seen.insert(state_key(start, frame));
   bool open_way = true;
-  open.push({h(start, open_way), 0});
+  open.push({h(start, frame, open_way), 0});
   int found = -1;
   if (goal.met(start, frame)) found = 0;
   while (found < 0 && !open.empty() && visited_ < budget) {
@@ -211,8 +212,8 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
           found = id;
           break;
         }
-        const float to_go = h(p, open_way);
-        if (open_way) open.push({static_cast<float>(f - frame) + 1.2f * to_go, id});
+        const float to_go = h(p, f, open_way);
+        if (open_way) open.push({static_cast<float>(f - frame) + greed * to_go, id});
       }
     }
   }

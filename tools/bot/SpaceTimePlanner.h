@@ -60,6 +60,8 @@ class SpaceTimePlanner {
     // `met` ignores the frame, so a walk without guards tells at once
     // whether the goal can be reached at all.
     bool spatial = false;
+    // `met` holds no sooner than this frame: the heuristic counts the wait.
+    long earliest = 0;
   };
 
   SpaceTimePlanner(const WallCollision& walls, const GuardTimeline& timeline) : walls_(walls), timeline_(timeline) {}
@@ -76,6 +78,10 @@ class SpaceTimePlanner {
   size_t base_nodes = 20000;
   size_t nodes_per_step = 400;
   size_t max_places = 250000;     // of the walk field
+  // The heuristic's weight: above 1 the search heads for the goal first
+  // and waits only where a guard makes it, at the cost of a walk a little
+  // longer than the shortest.
+  float greed = 1.2f;
 
   // The keys from `start` at frame `frame` (the frame already run) to a
   // goal node; none when no allowed walk reaches one in time.

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,16 @@ constexpr float kDoorZ = 2.35f;
 constexpr long kTakeSteps = 40;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
 constexpr long kLureWait = 95;
+
+// The search's rounds, each from the start again while time remains: walks
+// as short as the planner finds them first; then greedier walks with more
+// nodes per goal, which reach goals the first round gave up on (a guard in
+// the way for longer) and lead the search down other branches.
+struct Round {
+  float greed;
+  size_t base_nodes, nodes_per_step;
+};
+constexpr Round kRounds[] = {{1.2f, 20000, 400}, {2.0f, 50000, 1000}, {3.0f, 50000, 1000}};
 
 bool Taken(STATE s) { return s == STATE::MOVE || s == STATE::HIDE; }
 
@@ -145,7 +156,7 @@ StageBot::Result StageBot::Solve() {
   deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                       std::chrono::duration<double>(max_seconds));
   {
-    BotSession s(stage_id_, false, scene_);
+    BotSession s(stage_id_, false, scene_, data_dir);
     if (!s.FindLeadIn(result_.lead)) {
       result_.blocker = fmt::format("play did not begin in {} within {} frames", scene_, s.frames());
       return result_;
@@ -153,8 +164,13 @@ StageBot::Result StageBot::Solve() {
   }
   KeyPlan start;
   start.Push(0);
-  if (!Search(start, -1, false, false, 0) && result_.blocker.empty())
-    result_.blocker = furthest_.empty() ? last_fault_ : last_fault_ + "; " + furthest_;
+  for (round_ = 0; round_ < std::size(kRounds); ++round_) {
+    round_attempts_ = 0;
+    if (Search(start, -1, false, false, 0)) return result_;
+    if (std::chrono::steady_clock::now() > deadline_) break;
+    if (verbose) fmt::print(stderr, "round {} ends: {}\n", round_ + 1, last_fault_);
+  }
+  if (result_.blocker.empty()) result_.blocker = furthest_.empty() ? last_fault_ : last_fault_ + "; " + furthest_;
   return result_;
 }
 
@@ -162,7 +178,7 @@ StageBot::Result StageBot::Solve() {
 // stays open for the walls the planner reads.
 StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, GuardTimeline& timeline,
                                  std::unique_ptr<BotSession>& session) {
-  session = std::make_unique<BotSession>(stage_id_, false, scene_);
+  session = std::make_unique<BotSession>(stage_id_, false, scene_, data_dir);
   {
     BotSession& s = *session;
     s.PlayLeadIn(result_.lead);
@@ -255,11 +271,12 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
   // probes again (the run is the same) for the next few.
   size_t resume = 0;
   for (;;) {
-    if (result_.attempts >= max_attempts || std::chrono::steady_clock::now() > deadline_) {
+    if (round_attempts_ >= max_attempts || std::chrono::steady_clock::now() > deadline_) {
       last_fault_ = fmt::format("gave up after {} attempts", result_.attempts);
       return false;
     }
     ++result_.attempts;
+    ++round_attempts_;
     Facts facts;
     GuardTimeline timeline;
     std::unique_ptr<BotSession> session;
@@ -275,6 +292,9 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
     SpaceTimePlanner planner(*facts.walls, timeline);
     planner.max_frames = horizon - 10;
     planner.lasers = facts.lasers;
+    planner.greed = kRounds[round_].greed;
+    planner.base_nodes = kRounds[round_].base_nodes;
+    planner.nodes_per_step = kRounds[round_].nodes_per_step;
     std::vector<Candidate> candidates = Candidates(facts, timeline, planner);
     if (verbose && resume == 0)
       fmt::print(stderr, "{:>2} frame {} progress {} at ({:.2f}, {:.2f}): {} goals\n", depth, facts.frame, progress,
@@ -342,7 +362,7 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
     for (const Ready& r : ready) {
       // A free step (a press, a step out) need not progress by itself.
       if (Search(r.plan, progress, !r.free, r.free, depth + 1)) return true;
-      if (result_.attempts >= max_attempts || std::chrono::steady_clock::now() > deadline_) return false;
+      if (round_attempts_ >= max_attempts || std::chrono::steady_clock::now() > deadline_) return false;
     }
     if (resume >= total) return false;
   }
@@ -377,6 +397,7 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
                                      [](const Facts::Item& i) { return Taken(i.state); });
   if (all_taken) {
     Goal g{[t0](glm::vec3, long f) { return f >= t0 + kTakeSteps; }, facts.player, 100.0f, -1};
+    g.earliest = t0 + kTakeSteps;
     out.push_back({"survive the last take", g, {}, 0, false, std::nullopt});
     return out;
   }
