@@ -270,6 +270,7 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
   // a time: a node plans a few goals, closes its probe, tries them, and
   // probes again (the run is the same) for the next few.
   size_t resume = 0;
+  std::vector<char> walked;  // goals an unseen walk reaches
   for (;;) {
     if (round_attempts_ >= max_attempts || std::chrono::steady_clock::now() > deadline_) {
       last_fault_ = fmt::format("gave up after {} attempts", result_.attempts);
@@ -299,8 +300,10 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
     if (verbose && resume == 0)
       fmt::print(stderr, "{:>2} frame {} progress {} at ({:.2f}, {:.2f}): {} goals\n", depth, facts.frame, progress,
                  facts.player.x, facts.player.z, candidates.size());
-    // Unseen walks first; then the same goals by walks that may be seen,
-    // for stages where a guard has the player in view from the start.
+    // Unseen walks first; then the goals no unseen walk reaches by walks
+    // that may be seen, for stages where a guard has the player in view
+    // from the start.
+    walked.resize(candidates.size(), 0);
     struct Ready {
       KeyPlan plan;
       bool free;
@@ -312,9 +315,11 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
     for (; k < total && ready.size() < kPlansPerProbe; ++k) {
       const int pass = static_cast<int>(k / candidates.size());
       Candidate& c = candidates[k % candidates.size()];
-      if (pass == 1 && (c.fixed || c.goal.lure_guard >= 0)) continue;
-      // A press or a step out leads straight to what it was for.
-      if (after_free && c.free) continue;
+      if (pass == 1 && (c.fixed || c.goal.lure_guard >= 0 || walked[k % candidates.size()])) continue;
+      // A press or a step out leads straight to what it was for, unless
+      // it brought progress by itself (a guard fell into the hole it
+      // opened): then the next press is a new step.
+      if (after_free && progress <= base && c.free) continue;
       std::optional<KeyPlan> seg = c.fixed;
       if (!seg) {
         planner.sight = pass == 0;
@@ -338,6 +343,7 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
         if (pass == 0) unwalked.push_back(c.what);
         continue;
       }
+      if (pass == 0) walked[k % candidates.size()] = 1;
       KeyPlan next = plan;
       next.Append(*seg);
       for (long t = 0; t < c.tail; ++t) next.Push(0);
