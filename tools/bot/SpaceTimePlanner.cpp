@@ -119,9 +119,9 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   if (goal.spatial && !Reachable(start, goal)) return std::nullopt;
   std::vector<Node> nodes;
   nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, 0});
-  auto h = [&](glm::vec3 p) {
+  auto h = [&](glm::vec3 p, long f) {
     const float cheb = std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z));
-    return std::max(0.0f, cheb - goal.radius) / kStep;
+    return std::max(std::max(0.0f, cheb - goal.radius) / kStep, static_cast<float>(goal.not_before - f));
   };
   // Open list by f = g + h; ties go to the later frame (nearer the goal).
   using Entry = std::pair<float, int>;
@@ -137,7 +137,7 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
     return (i << 40) | (j << 24) | (f - frame);
   };
   seen.insert(state_key(start, frame));
-  open.push({h(start), 0});
+  open.push({h(start, frame), 0});
   int found = -1;
   if (goal.met(start, frame)) found = 0;
   while (found < 0 && !open.empty() && visited_ < max_nodes) {
@@ -161,7 +161,7 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
           found = id;
           break;
         }
-        open.push({static_cast<float>(f - frame) + 1.2f * h(p), id});
+        open.push({static_cast<float>(f - frame) + 1.2f * h(p, f), id});
       }
     }
   }

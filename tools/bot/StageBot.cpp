@@ -44,6 +44,10 @@ constexpr float kDoorZ = 2.35f;
 constexpr long kTakeSteps = 40;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
 constexpr long kLureWait = 95;
+// How long a held hole button may wait for a guard to reach the hole.
+constexpr long kHoleLead = 60;
+// Crossings of one hole tried as goals, soonest first.
+constexpr int kHoleCrossings = 3;
 
 bool Taken(STATE s) { return s == STATE::MOVE || s == STATE::HIDE; }
 
@@ -230,6 +234,11 @@ StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, G
                             : dynamic_cast<GimmickTurret*>(g.get()) ? MapGimmick::GIMMICK_TYPE::TYPE_TURRET
                                                                     : MapGimmick::GIMMICK_TYPE::TYPE_ANIM;
           facts.buttons.push_back({type, Positions(g->trigger_list), {}, false, g->bEnterTriger});
+          if (type == MapGimmick::GIMMICK_TYPE::TYPE_HOLE)
+            for (GameObject* t : g->target_list) {
+              const glm::vec3 sc = t->transform().localScale();
+              facts.buttons.back().markers.push_back(Around(t->transform().position(), sc.x, sc.z));
+            }
         }
       }
     }
@@ -380,18 +389,27 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     return out;
   }
 
-  // Items in view, nearest first.
+  // Items in view, nearest first, and those the timeline shows coming into
+  // view (a guard's treasure shows once its death has played out).
   std::vector<std::pair<float, Candidate>> items;
-  auto add_items = [&](const std::vector<Facts::Item>& list, const char* kind) {
+  auto add_items = [&](const std::vector<Facts::Item>& list, const char* kind, bool keys) {
     for (size_t n = 0; n < list.size(); ++n) {
-      if (list[n].state != STATE::STAY) continue;
+      long shown = list[n].state == STATE::STAY ? t0 : -1;
+      for (long f = t0 + 1; shown < 0 && list[n].state == STATE::NONE && f <= timeline.last(); ++f) {
+        const auto& states = keys ? timeline.At(f).keys : timeline.At(f).treasures;
+        if (n < states.size() && states[n] == STATE::STAY) shown = f;
+      }
+      if (shown < 0) continue;
       const glm::vec3 q = list[n].pos;
-      Goal g{[q](glm::vec3 p, long) { return glm::distance(p, q) < kTake; }, q, kTake / std::sqrt(2.0f), -1, true};
+      const long after = shown > t0 ? shown : 0;  // a walk with no guards asks at frame 0
+      Goal g{[q, after](glm::vec3 p, long f) { return f >= after && glm::distance(p, q) < kTake; }, q,
+             kTake / std::sqrt(2.0f), -1, after == 0};
+      g.not_before = after;
       items.push_back({glm::distance(facts.player, q), {fmt::format("take {} {}", kind, n), g, {}, 0, false, {}}});
     }
   };
-  add_items(facts.treasures, "treasure");
-  add_items(facts.keys, "key");
+  add_items(facts.treasures, "treasure", false);
+  add_items(facts.keys, "key", true);
   std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& i : items) out.push_back(std::move(i.second));
 
@@ -433,6 +451,37 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     Candidate c{fmt::format("drop weight {}", n), g, {}, 0, true, {}};
     for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
     out.push_back(std::move(c));
+  }
+  // A hole's button, reached shortly before a guard walks onto the hole
+  // and held from a place no guard sees until it falls: holding it from the
+  // start fails when the button is in view while the guard waits elsewhere.
+  // One goal per crossing the timeline shows, so the walk aims at a time.
+  const SpaceTimePlanner* safe = &planner;
+  for (size_t n = 0; n < facts.buttons.size(); ++n) {
+    const Facts::Button& b = facts.buttons[n];
+    if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HOLE || b.buttons.empty() || b.inside || b.markers.empty()) continue;
+    const std::vector<glm::vec3> zone = b.buttons;
+    int crossings = 0;
+    bool was_on = true;  // a guard already on the hole at the start is not a crossing
+    for (long e = t0 + 1; e <= timeline.last() && crossings < kHoleCrossings; ++e) {
+      bool on = false;
+      for (const auto& guard : timeline.At(e).guards)
+        if (guard.live)
+          for (const Box& m : b.markers) on = on || m.Contains({guard.pos.x, guard.pos.z});
+      if (on && !was_on) {
+        ++crossings;
+        Goal g{[zone, e, safe](glm::vec3 p, long f) {
+                 if (f > e || f < e - kHoleLead || !InZone(p, zone, kButton, kButton)) return false;
+                 for (long s = f; s <= e + 1; ++s)
+                   if (!safe->Safe(p, s)) return false;
+                 return true;
+               },
+               Centre(zone), kButton, -1};
+        g.not_before = std::max(t0, e - kHoleLead / 3);
+        out.push_back({fmt::format("hold hole button {} as a guard crosses at frame {}", n, e), g, {}, 0, true, {}});
+      }
+      was_on = on;
+    }
   }
   // Buttons to hold: holes, turrets, pushers.
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
