@@ -121,7 +121,7 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, 0});
   auto h = [&](glm::vec3 p, long f) {
     const float cheb = std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z));
-    return std::max(std::max(0.0f, cheb - goal.radius) / kStep, static_cast<float>(goal.not_before - f));
+    return std::max(std::max(0.0f, cheb - goal.radius) / kStep, static_cast<float>(goal.earliest - f));
   };
   // Open list by f = g + h; ties go to the later frame (nearer the goal).
   using Entry = std::pair<float, int>;

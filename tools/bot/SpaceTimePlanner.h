@@ -50,10 +50,8 @@ class SpaceTimePlanner {
     // `met` ignores the frame, so a walk without guards tells at once
     // whether the goal can be reached at all.
     bool spatial = false;
-    // `met` holds no earlier than this frame: the heuristic counts the
-    // frames still to wait, so the search runs ahead in time instead of
-    // filling every place at every earlier frame.
-    long not_before = 0;
+    // `met` holds no sooner than this frame: the heuristic counts the wait.
+    long earliest = 0;
   };
 
   SpaceTimePlanner(const WallCollision& walls, const GuardTimeline& timeline) : walls_(walls), timeline_(timeline) {}

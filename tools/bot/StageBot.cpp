@@ -44,10 +44,12 @@ constexpr float kDoorZ = 2.35f;
 constexpr long kTakeSteps = 40;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
 constexpr long kLureWait = 95;
-// How long a held hole button may wait for a guard to reach the hole.
-constexpr long kHoleLead = 60;
-// Crossings of one hole tried as goals, soonest first.
-constexpr int kHoleCrossings = 3;
+// How long a pressed button may wait for a guard to reach its trap.
+constexpr long kPressLead = 60;
+// Visits of guards to one trap tried as goals, soonest first.
+constexpr size_t kVisits = 3;
+// Frames before a visit the player stands still on the button at least.
+constexpr long kPressSettle = 4;
 
 bool Taken(STATE s) { return s == STATE::MOVE || s == STATE::HIDE; }
 
@@ -71,6 +73,43 @@ float SegmentDistance(glm::vec3 a, glm::vec3 b, glm::vec3 z, float& t) {
   const float l2 = glm::dot(ab, ab);
   t = l2 > 1e-6f ? std::clamp(glm::dot(az, ab) / l2, 0.0f, 1.0f) : 0.0f;
   return glm::length(az - ab * t);
+}
+
+// The frames a live guard of the timeline spends on a trap's markers,
+// from `from` on (a visit under way at `from` enters there).
+struct Visit {
+  long enter = 0, leave = 0;
+};
+
+std::vector<Visit> Visits(const GuardTimeline& timeline, const std::vector<Box>& markers, long from, size_t max) {
+  std::vector<Visit> out;
+  bool was_on = false;
+  for (long f = from; f <= timeline.last() && out.size() <= max; ++f) {
+    bool on = false;
+    for (const auto& guard : timeline.At(f).guards)
+      if (guard.live)
+        for (const Box& m : markers) on = on || m.Contains({guard.pos.x, guard.pos.z});
+    if (on && !was_on) out.push_back({f, timeline.last()});
+    if (!on && was_on) out.back().leave = f - 1;
+    was_on = on;
+  }
+  if (out.size() > max) out.resize(max);
+  return out;
+}
+
+// Is some place within a button's reach safe on every frame from..to? A
+// crossing seen from everywhere near the button costs a full failed walk.
+bool SafeSpot(const SpaceTimePlanner& planner, const std::vector<glm::vec3>& zone, long from, long to) {
+  constexpr float kStep = SpaceTimePlanner::kStep;
+  for (const glm::vec3& b : zone)
+    for (float dx = -kButton; dx <= kButton; dx += kStep)
+      for (float dz = -kButton; dz <= kButton; dz += kStep) {
+        const glm::vec3 p{b.x + dx, 0.0f, b.z + dz};
+        bool safe = planner.Clear(p);
+        for (long f = from; f <= to && safe; ++f) safe = planner.Safe(p, f);
+        if (safe) return true;
+      }
+  return false;
 }
 
 std::vector<glm::vec3> Positions(const std::vector<GameObject*>& objects) {
@@ -389,6 +428,21 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     return out;
   }
 
+  // Can the body walk to a place `at` accepts past the traps and the
+  // weights' buttons other than `own`, guards aside? Goals that also ask
+  // for a time would otherwise learn it from a full failed search.
+  auto reachable = [&](const std::function<bool(glm::vec3)>& at, const std::vector<glm::vec3>& own) {
+    const std::vector<Box> saved = planner.keep_out;
+    planner.keep_out = facts.spikes;
+    for (const Facts::Button& b : facts.buttons)
+      if (b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY && !b.spent && b.buttons != own)
+        for (const glm::vec3& p : b.buttons) planner.keep_out.push_back(Around(p, 1.75f, 1.75f));
+    const Goal g{[&at](glm::vec3 p, long) { return at(p); }, facts.player, 0.0f, -1, true};
+    const bool r = planner.Reachable(facts.player, g);
+    planner.keep_out = saved;
+    return r;
+  };
+
   // Items in view, nearest first, and those the timeline shows coming into
   // view (a guard's treasure shows once its death has played out).
   std::vector<std::pair<float, Candidate>> items;
@@ -404,7 +458,8 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
       const long after = shown > t0 ? shown : 0;  // a walk with no guards asks at frame 0
       Goal g{[q, after](glm::vec3 p, long f) { return f >= after && glm::distance(p, q) < kTake; }, q,
              kTake / std::sqrt(2.0f), -1, after == 0};
-      g.not_before = after;
+      g.earliest = after;
+      if (after > 0 && !reachable([q](glm::vec3 p) { return glm::distance(p, q) < kTake; }, {})) continue;
       items.push_back({glm::distance(facts.player, q), {fmt::format("take {} {}", kind, n), g, {}, 0, false, {}}});
     }
   };
@@ -452,35 +507,40 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
     out.push_back(std::move(c));
   }
-  // A hole's button, reached shortly before a guard walks onto the hole
-  // and held from a place no guard sees until it falls: holding it from the
-  // start fails when the button is in view while the guard waits elsewhere.
-  // One goal per crossing the timeline shows, so the walk aims at a time.
+  // Weights and holes kill the guard standing on a marker while their
+  // button is pressed (a weight once, a hole while held). One goal per
+  // visit of a guard to the markers the timeline shows: reach the button
+  // shortly before it and stand there unseen until the guard is on a
+  // marker. Pressing at once fails where a guard waiting elsewhere has
+  // the button in view, or where the player on it is seen before the
+  // walker comes under the weight.
   const SpaceTimePlanner* safe = &planner;
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
     const Facts::Button& b = facts.buttons[n];
-    if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HOLE || b.buttons.empty() || b.inside || b.markers.empty()) continue;
+    const bool heavy = b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY;
+    if (!heavy && b.type != MapGimmick::GIMMICK_TYPE::TYPE_HOLE) continue;
+    if (b.buttons.empty() || b.markers.empty() || b.spent || (!heavy && b.inside)) continue;
     const std::vector<glm::vec3> zone = b.buttons;
-    int crossings = 0;
-    bool was_on = true;  // a guard already on the hole at the start is not a crossing
-    for (long e = t0 + 1; e <= timeline.last() && crossings < kHoleCrossings; ++e) {
-      bool on = false;
-      for (const auto& guard : timeline.At(e).guards)
-        if (guard.live)
-          for (const Box& m : b.markers) on = on || m.Contains({guard.pos.x, guard.pos.z});
-      if (on && !was_on) {
-        ++crossings;
-        Goal g{[zone, e, safe](glm::vec3 p, long f) {
-                 if (f > e || f < e - kHoleLead || !InZone(p, zone, kButton, kButton)) return false;
-                 for (long s = f; s <= e + 1; ++s)
-                   if (!safe->Safe(p, s)) return false;
-                 return true;
-               },
-               Centre(zone), kButton, -1};
-        g.not_before = std::max(t0, e - kHoleLead / 3);
-        out.push_back({fmt::format("hold hole button {} as a guard crosses at frame {}", n, e), g, {}, 0, true, {}});
-      }
-      was_on = on;
+    // A weight lands two steps after the press; a hole opens on the step.
+    const long kill_after = heavy ? 2 : 1;
+    if (!reachable([zone](glm::vec3 p) { return InZone(p, zone, kButton, kButton); }, heavy ? zone : std::vector<glm::vec3>{}))
+      continue;
+    for (const Visit& v : Visits(timeline, b.markers, t0 + 1, kVisits)) {
+      if (v.enter > t0 + 1 && !SafeSpot(planner, zone, v.enter - kPressSettle, v.enter + 1)) continue;
+      Goal g{[zone, v, kill_after, safe](glm::vec3 p, long f) {
+               const long kill = std::max(f + kill_after, v.enter);
+               if (kill > v.leave || f < v.enter - kPressLead || !InZone(p, zone, kButton, kButton)) return false;
+               for (long k = f; k <= kill + 1; ++k)
+                 if (!safe->Safe(p, k)) return false;
+               return true;
+             },
+             Centre(zone), kButton, -1};
+      g.earliest = std::max(t0, v.enter - kPressLead / 3);
+      Candidate c{fmt::format("{} {} as a guard comes at frame {}", heavy ? "drop weight" : "hold hole button", n, v.enter),
+                  g, {}, 0, true, {}};
+      if (heavy)
+        for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+      out.push_back(std::move(c));
     }
   }
   // Buttons to hold: holes, turrets, pushers.
