@@ -45,6 +45,12 @@ constexpr float kDoorZ = 2.35f;
 constexpr long kTakeSteps = 40;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
 constexpr long kLureWait = 95;
+// How long a pressed button may wait for a guard to reach its trap.
+constexpr long kPressLead = 60;
+// Visits of guards to one trap tried as goals, soonest first.
+constexpr size_t kVisits = 3;
+// Frames before a visit the player stands still on the button at least.
+constexpr long kPressSettle = 4;
 
 // The search's rounds, each from the start again while time remains: walks
 // as short as the planner finds them first; then greedier walks with more
@@ -78,6 +84,43 @@ float SegmentDistance(glm::vec3 a, glm::vec3 b, glm::vec3 z, float& t) {
   const float l2 = glm::dot(ab, ab);
   t = l2 > 1e-6f ? std::clamp(glm::dot(az, ab) / l2, 0.0f, 1.0f) : 0.0f;
   return glm::length(az - ab * t);
+}
+
+// The frames a live guard of the timeline spends on a trap's markers,
+// from `from` on (a visit under way at `from` enters there).
+struct Visit {
+  long enter = 0, leave = 0;
+};
+
+std::vector<Visit> Visits(const GuardTimeline& timeline, const std::vector<Box>& markers, long from, size_t max) {
+  std::vector<Visit> out;
+  bool was_on = false;
+  for (long f = from; f <= timeline.last() && out.size() <= max; ++f) {
+    bool on = false;
+    for (const auto& guard : timeline.At(f).guards)
+      if (guard.live)
+        for (const Box& m : markers) on = on || m.Contains({guard.pos.x, guard.pos.z});
+    if (on && !was_on) out.push_back({f, timeline.last()});
+    if (!on && was_on) out.back().leave = f - 1;
+    was_on = on;
+  }
+  if (out.size() > max) out.resize(max);
+  return out;
+}
+
+// Is some place within a button's reach safe on every frame from..to? A
+// crossing seen from everywhere near the button costs a full failed walk.
+bool SafeSpot(const SpaceTimePlanner& planner, const std::vector<glm::vec3>& zone, long from, long to) {
+  constexpr float kStep = SpaceTimePlanner::kStep;
+  for (const glm::vec3& b : zone)
+    for (float dx = -kButton; dx <= kButton; dx += kStep)
+      for (float dz = -kButton; dz <= kButton; dz += kStep) {
+        const glm::vec3 p{b.x + dx, 0.0f, b.z + dz};
+        bool safe = planner.Clear(p);
+        for (long f = from; f <= to && safe; ++f) safe = planner.Safe(p, f);
+        if (safe) return true;
+      }
+  return false;
 }
 
 std::vector<glm::vec3> Positions(const std::vector<GameObject*>& objects) {
@@ -246,6 +289,11 @@ StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, G
                             : dynamic_cast<GimmickTurret*>(g.get()) ? MapGimmick::GIMMICK_TYPE::TYPE_TURRET
                                                                     : MapGimmick::GIMMICK_TYPE::TYPE_ANIM;
           facts.buttons.push_back({type, Positions(g->trigger_list), {}, false, g->bEnterTriger});
+          if (type == MapGimmick::GIMMICK_TYPE::TYPE_HOLE)
+            for (GameObject* t : g->target_list) {
+              const glm::vec3 sc = t->transform().localScale();
+              facts.buttons.back().markers.push_back(Around(t->transform().position(), sc.x, sc.z));
+            }
         }
       }
     }
@@ -408,18 +456,43 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     return out;
   }
 
-  // Items in view, nearest first.
+  // Can the body walk to a place `at` accepts past the traps and the
+  // weights' buttons other than `own`, guards aside? Goals that also ask
+  // for a time would otherwise learn it from a full failed search.
+  auto reachable = [&](const std::function<bool(glm::vec3)>& at, const std::vector<glm::vec3>& own) {
+    const std::vector<Box> saved = planner.keep_out;
+    planner.keep_out = facts.spikes;
+    for (const Facts::Button& b : facts.buttons)
+      if (b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY && !b.spent && b.buttons != own)
+        for (const glm::vec3& p : b.buttons) planner.keep_out.push_back(Around(p, 1.75f, 1.75f));
+    const Goal g{[&at](glm::vec3 p, long) { return at(p); }, facts.player, 0.0f, -1, true};
+    const bool r = planner.Reachable(facts.player, g);
+    planner.keep_out = saved;
+    return r;
+  };
+
+  // Items in view, nearest first, and those the timeline shows coming into
+  // view (a guard's treasure shows once its death has played out).
   std::vector<std::pair<float, Candidate>> items;
-  auto add_items = [&](const std::vector<Facts::Item>& list, const char* kind) {
+  auto add_items = [&](const std::vector<Facts::Item>& list, const char* kind, bool keys) {
     for (size_t n = 0; n < list.size(); ++n) {
-      if (list[n].state != STATE::STAY) continue;
+      long shown = list[n].state == STATE::STAY ? t0 : -1;
+      for (long f = t0 + 1; shown < 0 && list[n].state == STATE::NONE && f <= timeline.last(); ++f) {
+        const auto& states = keys ? timeline.At(f).keys : timeline.At(f).treasures;
+        if (n < states.size() && states[n] == STATE::STAY) shown = f;
+      }
+      if (shown < 0) continue;
       const glm::vec3 q = list[n].pos;
-      Goal g{[q](glm::vec3 p, long) { return glm::distance(p, q) < kTake; }, q, kTake / std::sqrt(2.0f), -1, true};
+      const long after = shown > t0 ? shown : 0;  // a walk with no guards asks at frame 0
+      Goal g{[q, after](glm::vec3 p, long f) { return f >= after && glm::distance(p, q) < kTake; }, q,
+             kTake / std::sqrt(2.0f), -1, after == 0};
+      g.earliest = after;
+      if (after > 0 && !reachable([q](glm::vec3 p) { return glm::distance(p, q) < kTake; }, {})) continue;
       items.push_back({glm::distance(facts.player, q), {fmt::format("take {} {}", kind, n), g, {}, 0, false, {}}});
     }
   };
-  add_items(facts.treasures, "treasure");
-  add_items(facts.keys, "key");
+  add_items(facts.treasures, "treasure", false);
+  add_items(facts.keys, "key", true);
   std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& i : items) out.push_back(std::move(i.second));
 
@@ -461,6 +534,42 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     Candidate c{fmt::format("drop weight {}", n), g, {}, 0, true, {}};
     for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
     out.push_back(std::move(c));
+  }
+  // Weights and holes kill the guard standing on a marker while their
+  // button is pressed (a weight once, a hole while held). One goal per
+  // visit of a guard to the markers the timeline shows: reach the button
+  // shortly before it and stand there unseen until the guard is on a
+  // marker. Pressing at once fails where a guard waiting elsewhere has
+  // the button in view, or where the player on it is seen before the
+  // walker comes under the weight.
+  const SpaceTimePlanner* safe = &planner;
+  for (size_t n = 0; n < facts.buttons.size(); ++n) {
+    const Facts::Button& b = facts.buttons[n];
+    const bool heavy = b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY;
+    if (!heavy && b.type != MapGimmick::GIMMICK_TYPE::TYPE_HOLE) continue;
+    if (b.buttons.empty() || b.markers.empty() || b.spent || (!heavy && b.inside)) continue;
+    const std::vector<glm::vec3> zone = b.buttons;
+    // A weight lands two steps after the press; a hole opens on the step.
+    const long kill_after = heavy ? 2 : 1;
+    if (!reachable([zone](glm::vec3 p) { return InZone(p, zone, kButton, kButton); }, heavy ? zone : std::vector<glm::vec3>{}))
+      continue;
+    for (const Visit& v : Visits(timeline, b.markers, t0 + 1, kVisits)) {
+      if (v.enter > t0 + 1 && !SafeSpot(planner, zone, v.enter - kPressSettle, v.enter + 1)) continue;
+      Goal g{[zone, v, kill_after, safe](glm::vec3 p, long f) {
+               const long kill = std::max(f + kill_after, v.enter);
+               if (kill > v.leave || f < v.enter - kPressLead || !InZone(p, zone, kButton, kButton)) return false;
+               for (long k = f; k <= kill + 1; ++k)
+                 if (!safe->Safe(p, k)) return false;
+               return true;
+             },
+             Centre(zone), kButton, -1};
+      g.earliest = std::max(t0, v.enter - kPressLead / 3);
+      Candidate c{fmt::format("{} {} as a guard comes at frame {}", heavy ? "drop weight" : "hold hole button", n, v.enter),
+                  g, {}, 0, true, {}};
+      if (heavy)
+        for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+      out.push_back(std::move(c));
+    }
   }
   // Buttons to hold: holes, turrets, pushers.
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
