@@ -154,6 +154,9 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
         if (!seen.insert(state_key(p, f)).second) continue;
         if (!Clear(p)) continue;
         const bool met = goal.met(p, f);
+        if (!met && std::any_of(goal.touch_once.begin(), goal.touch_once.end(),
+                                [&](const Box& b) { return b.Contains({p.x, p.z}); }))
+          continue;
         if (!Safe(p, f, met ? goal.lure_guard : -1)) continue;
         nodes.push_back({p, dir, f, cur, KeyPlan::Keys(dx, dz)});
         const int id = static_cast<int>(nodes.size()) - 1;

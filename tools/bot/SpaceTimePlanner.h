@@ -50,6 +50,9 @@ class SpaceTimePlanner {
     // `met` ignores the frame, so a walk without guards tells at once
     // whether the goal can be reached at all.
     bool spatial = false;
+    // Buttons that act once, on first touch: the walk enters these only on
+    // the node that meets the goal, so passing by early fires nothing.
+    std::vector<Box> touch_once{};
   };
 
   SpaceTimePlanner(const WallCollision& walls, const GuardTimeline& timeline) : walls_(walls), timeline_(timeline) {}

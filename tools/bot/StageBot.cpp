@@ -40,6 +40,11 @@ constexpr float kTake = 1.8f;
 constexpr float kButton = 1.3f;
 constexpr float kDoorX = 1.35f;
 constexpr float kDoorZ = 2.35f;
+// A weight drops on the first touch of its button (within 1.5): the walk
+// stays outside kDropTouch until the frame it steps within kDrop, which a
+// single step reaches from outside, so the press falls on the timed frame.
+constexpr float kDrop = 1.48f;
+constexpr float kDropTouch = 1.53f;
 // A take runs 30 steps after contact before it counts.
 constexpr long kTakeSteps = 40;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
@@ -421,7 +426,7 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     const std::vector<Box> markers = b.markers;
     const GuardTimeline* tl = &timeline;
     Goal g{[zone, markers, tl](glm::vec3 p, long f) {
-             if (!InZone(p, zone, kButton, kButton)) return false;
+             if (!InZone(p, zone, kDrop, kDrop)) return false;
              for (long s = f + 2; s <= f + 45; ++s)
                for (const auto& guard : tl->At(s).guards)
                  if (guard.live)
@@ -429,7 +434,8 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
                      if (m.Contains({guard.pos.x, guard.pos.z})) return true;
              return false;
            },
-           Centre(zone), kButton, -1};
+           Centre(zone), kDrop, -1};
+    for (const glm::vec3& p : zone) g.touch_once.push_back(Around(p, kDropTouch, kDropTouch));
     Candidate c{fmt::format("drop weight {}", n), g, {}, 0, true, {}};
     for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
     out.push_back(std::move(c));
