@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -41,6 +42,11 @@ constexpr float kTake = 1.8f;
 constexpr float kButton = 1.3f;
 constexpr float kDoorX = 1.35f;
 constexpr float kDoorZ = 2.35f;
+// A weight drops on the first touch of its button (within 1.5): the walk
+// stays outside kDropTouch until the frame it steps within kDrop, which a
+// single step reaches from outside, so the press falls on the timed frame.
+constexpr float kDrop = 1.48f;
+constexpr float kDropTouch = 1.53f;
 // A take runs 30 steps after contact before it counts.
 constexpr long kTakeSteps = 40;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
@@ -127,6 +133,32 @@ std::vector<glm::vec3> Positions(const std::vector<GameObject*>& objects) {
   std::vector<glm::vec3> out;
   for (const GameObject* o : objects)
     if (o) out.push_back(o->transform().position());
+  return out;
+}
+
+// For each press frame from `t0` on: how many guards stand on a marker at
+// some step of the weight's killing window after the press.
+std::shared_ptr<const std::vector<int>> CrushCounts(const GuardTimeline& timeline, long t0,
+                                                    const std::vector<Box>& markers) {
+  constexpr long kFirst = 2, kLast = 45;
+  std::vector<uint32_t> on;  // guards on a marker at each frame, as bits
+  for (long f = t0; f <= timeline.last() + kLast; ++f) {
+    uint32_t bits = 0;
+    const auto& guards = timeline.At(f).guards;
+    for (size_t g = 0; g < guards.size() && g < 32; ++g)
+      if (guards[g].live)
+        for (const Box& m : markers)
+          if (m.Contains({guards[g].pos.x, guards[g].pos.z})) bits |= 1u << g;
+    on.push_back(f <= timeline.last() ? bits : 0u);
+  }
+  auto out = std::make_shared<std::vector<int>>();
+  for (long f = t0; f <= timeline.last(); ++f) {
+    uint32_t bits = 0;
+    for (long s = f + kFirst; s <= f + kLast; ++s) bits |= on[static_cast<size_t>(s - t0)];
+    int count = 0;
+    for (; bits; bits &= bits - 1) ++count;
+    out->push_back(count);
+  }
   return out;
 }
 
@@ -514,26 +546,28 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   for (const auto& g : now.guards) any_live = any_live || g.live;
   if (!any_live) return out;
 
-  // A weight's button, pressed when a guard will stand on its marker.
+  // A weight's button, pressed when guards will stand on its markers. A
+  // weight drops once: when one press can crush more guards than one (two
+  // walkers passing under a shared weight), that press is tried first.
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
     const Facts::Button& b = facts.buttons[n];
     if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.spent || b.buttons.empty()) continue;
     const std::vector<glm::vec3> zone = b.buttons;
-    const std::vector<Box> markers = b.markers;
-    const GuardTimeline* tl = &timeline;
-    Goal g{[zone, markers, tl](glm::vec3 p, long f) {
-             if (!InZone(p, zone, kButton, kButton)) return false;
-             for (long s = f + 2; s <= f + 45; ++s)
-               for (const auto& guard : tl->At(s).guards)
-                 if (guard.live)
-                   for (const Box& m : markers)
-                     if (m.Contains({guard.pos.x, guard.pos.z})) return true;
-             return false;
-           },
-           Centre(zone), kButton, -1};
-    Candidate c{fmt::format("drop weight {}", n), g, {}, 0, true, {}};
-    for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
-    out.push_back(std::move(c));
+    const std::shared_ptr<const std::vector<int>> crushed = CrushCounts(timeline, t0, b.markers);
+    const int best = crushed->empty() ? 0 : *std::max_element(crushed->begin(), crushed->end());
+    for (int least = std::max(best, 1); least >= 1; least = least > 1 ? 1 : 0) {
+      Goal g{[zone, crushed, t0, least](glm::vec3 p, long f) {
+               const long k = f - t0;
+               return InZone(p, zone, kDrop, kDrop) && k >= 0 && k < static_cast<long>(crushed->size()) &&
+                      (*crushed)[static_cast<size_t>(k)] >= least;
+             },
+             Centre(zone), kDrop, -1};
+      for (const glm::vec3& p : zone) g.touch_once.push_back(Around(p, kDropTouch, kDropTouch));
+      Candidate c{least > 1 ? fmt::format("drop weight {} on {} guards", n, least) : fmt::format("drop weight {}", n),
+                  g, {}, 0, true, {}};
+      for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+      out.push_back(std::move(c));
+    }
   }
   // Weights and holes kill the guard standing on a marker while their
   // button is pressed (a weight once, a hole while held). One goal per
