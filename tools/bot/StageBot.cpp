@@ -299,8 +299,9 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
       const int pass = static_cast<int>(k / candidates.size());
       Candidate& c = candidates[k % candidates.size()];
       if (pass == 1 && (c.fixed || c.goal.lure_guard >= 0)) continue;
-      // A press or a step out leads straight to what it was for.
-      if (after_free && c.free) continue;
+      // A press or a step out leads straight to what it was for, unless
+      // it has already paid off (a weight that fell during the step).
+      if (after_free && progress <= base && c.free) continue;
       std::optional<KeyPlan> seg = c.fixed;
       if (!seg) {
         planner.sight = pass == 0;
