@@ -11,18 +11,37 @@
 #include "game/map/MapGimmick.h"
 #include "game/map/MapObject.h"
 
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <random>
 #include <string_view>
 
 namespace heist {
 
 namespace {
 constexpr float kStepSeconds = 1.0f / 60.0f;
+
+// Each run starts from a fresh install, as the replays do: saved progress
+// or a review prompt already answered in the user's data folder would
+// change the screens before play (the prompt opens on one stage only
+// until it has been answered once).
+// One folder per process (bots run side by side), emptied for each run.
+std::string FreshDataDir() {
+  namespace fs = std::filesystem;
+  static const fs::path dir = fs::temp_directory_path() / fmt::format("heist_bot.{:08x}", std::random_device{}());
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  return dir.string();
+}
 }  // namespace
 
 BotSession::BotSession(const std::string& stage_id, bool blind, std::string scene)
     : scene_(std::move(scene)), blind_(blind) {
   engine_.application().SetLaunchOption("stage", stage_id);
   engine_.application().SetLaunchOption("headless", "1");
+  engine_.application().SetPersistentDataPath(FreshDataDir());
   engine_.input().SetScreen(1080, 1920);
   // The referee's own lines are the outcome: the play view's tagged lines,
   // or the stage controller's clear and failure.
@@ -54,6 +73,8 @@ BotSession::~BotSession() {
   engine_.RemoveFrameHook(hook_);
   engine_.Shutdown();
   Log::RemoveSink(sink_);
+  std::error_code ec;
+  std::filesystem::remove_all(engine_.application().persistentDataPath(), ec);
 }
 
 void BotSession::FindParts() {
