@@ -49,6 +49,8 @@ constexpr float kDrop = 1.48f;
 constexpr float kDropTouch = 1.53f;
 // A take runs 30 steps after contact before it counts.
 constexpr long kTakeSteps = 40;
+// A door's leaves slide out of the way in 30 steps.
+constexpr long kDoorOpenSteps = 34;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
 constexpr long kLureWait = 95;
 // How long a pressed button may wait for a guard to reach its trap.
@@ -169,6 +171,7 @@ struct StageBot::Facts {
   struct Item {
     glm::vec3 pos{0.0f};
     STATE state = STATE::NONE;
+    int door = -1;  // a key's door
   };
   struct Door {
     std::vector<glm::vec3> buttons;
@@ -212,12 +215,13 @@ struct StageBot::Candidate {
 namespace {
 
 void ReadItems(MapObject* objects, MapObject::OBJ_TYPE type, std::vector<glm::vec3>& pos,
-               std::vector<STATE>& states) {
+               std::vector<STATE>& states, std::vector<int>& params) {
   auto it = objects->map_items.find(type);
   if (it == objects->map_items.end()) return;
   for (const MapItem& item : it->second) {
     pos.push_back(item.instance ? item.instance->transform().position() : glm::vec3(0.0f));
     states.push_back(item.state);
+    params.push_back(item.uniq_param);
   }
 }
 
@@ -286,12 +290,14 @@ StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, G
     if (MapObject* objects = s.items()) {
       std::vector<glm::vec3> pos;
       std::vector<STATE> states;
-      ReadItems(objects, MapObject::OBJ_TYPE::TREASURE, pos, states);
+      std::vector<int> params;
+      ReadItems(objects, MapObject::OBJ_TYPE::TREASURE, pos, states, params);
       for (size_t i = 0; i < pos.size(); ++i) facts.treasures.push_back({pos[i], states[i]});
       pos.clear();
       states.clear();
-      ReadItems(objects, MapObject::OBJ_TYPE::KEY, pos, states);
-      for (size_t i = 0; i < pos.size(); ++i) facts.keys.push_back({pos[i], states[i]});
+      params.clear();
+      ReadItems(objects, MapObject::OBJ_TYPE::KEY, pos, states, params);
+      for (size_t i = 0; i < pos.size(); ++i) facts.keys.push_back({pos[i], states[i], params[i]});
     }
     if (MapGimmick* gimmicks = s.gimmicks()) {
       for (auto& g : gimmicks->gimmick_list) {
@@ -528,17 +534,45 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& i : items) out.push_back(std::move(i.second));
 
-  // Doors whose key is taken open when the player walks up to them.
+  // A key still flying to the player unlocks its door only when it lands:
+  // stand still till then, so the walk to the door cannot cross the door's
+  // zone while it is locked (the zone opens on entry only).
+  const bool landing_key = std::any_of(facts.keys.begin(), facts.keys.end(), [&](const Facts::Item& k) {
+    return k.state == STATE::MOVE && k.door >= 0 && static_cast<size_t>(k.door) < facts.doors.size() &&
+           facts.doors[static_cast<size_t>(k.door)].lock;
+  });
+  if (landing_key) {
+    bool safe = true;
+    for (long k = t0 + 1; k <= t0 + kTakeSteps && safe; ++k) safe = planner.Safe(facts.player, k);
+    if (safe) {
+      Candidate c{"wait for the key to land", {}, {}, 0, true, KeyPlan{}};
+      for (long k = 0; k < kTakeSteps; ++k) c.fixed->Push(0);
+      out.push_back(std::move(c));
+    }
+  }
+
+  // Doors whose key is taken open when the player walks up to them. A key
+  // still flying to the player unlocks its door when it lands, at most a
+  // take's steps from now: the door's zone counts only from then.
   for (size_t n = 0; n < facts.doors.size(); ++n) {
     const Facts::Door& d = facts.doors[n];
-    if (d.lock || d.open || d.buttons.empty()) continue;
+    const bool landing = std::any_of(facts.keys.begin(), facts.keys.end(), [n](const Facts::Item& k) {
+      return k.door == static_cast<int>(n) && k.state == STATE::MOVE;
+    });
+    if ((d.lock && !landing) || d.open || d.buttons.empty()) continue;
     const std::vector<glm::vec3> b = d.buttons;
+    // (Reachable asks the spatial goals at frame 0.)
+    const long from = d.lock ? t0 + kTakeSteps : 0;
     if (d.inside) {
-      Goal g{[b](glm::vec3 p, long) { return !InZone(p, b, kDoorX + 0.4f, kDoorZ + 0.4f); }, Centre(b), 3.0f, -1};
+      Goal g{[b, from](glm::vec3 p, long f) { return f >= from && !InZone(p, b, kDoorX + 0.4f, kDoorZ + 0.4f); },
+             Centre(b), 3.0f, -1};
       out.push_back({fmt::format("step out of door {}", n), g, {}, 0, true, {}});
     } else {
-      Goal g{[b](glm::vec3 p, long) { return InZone(p, b, kDoorX, kDoorZ); }, Centre(b), kDoorX, -1, true};
-      out.push_back({fmt::format("open door {}", n), g, {}, 0, false, {}});
+      Goal g{[b, from](glm::vec3 p, long f) { return f >= from && InZone(p, b, kDoorX, kDoorZ); }, Centre(b), kDoorX,
+             -1, !d.lock};
+      // Stand by while the leaves slide apart (a 0.5 s clip): the walk
+      // beyond is planned on the opened door's walls.
+      out.push_back({fmt::format("open door {}", n), g, {}, kDoorOpenSteps, false, {}});
     }
   }
 
