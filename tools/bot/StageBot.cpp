@@ -376,6 +376,9 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
       last_fault_ = "a step made no progress";
       return false;
     }
+    // A press that already did its work (a weight that crushed at once)
+    // may be followed by another press.
+    if (after_free && progress > base) after_free = false;
     SpaceTimePlanner planner(*facts.walls, timeline);
     planner.max_frames = horizon - 10;
     planner.lasers = facts.lasers;
