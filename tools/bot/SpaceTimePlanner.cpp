@@ -59,9 +59,14 @@ glm::vec3 SpaceTimePlanner::Move(glm::vec3 pos, glm::vec3& dir, int dx, int dz) 
   return next;
 }
 
-bool SpaceTimePlanner::Clear(glm::vec3 pos) const {
+bool SpaceTimePlanner::OffLasers(glm::vec3 pos) const {
   for (const glm::vec3& l : lasers)
     if (glm::distance(glm::vec2(l.x, l.z), glm::vec2(pos.x, pos.z)) < kLaserRadius) return false;
+  return true;
+}
+
+bool SpaceTimePlanner::Clear(glm::vec3 pos) const {
+  if (!OffLasers(pos)) return false;
   for (const Box& b : keep_out)
     if (b.Contains({pos.x, pos.z})) return false;
   return true;
@@ -118,41 +123,44 @@ bool SpaceTimePlanner::Watched(glm::vec3 pos, bool with_sight) const {
   return false;
 }
 
-WalkField& SpaceTimePlanner::FieldFrom(glm::vec3 start, bool with_sight) {
-  auto same = [](const std::vector<Box>& a, const std::vector<Box>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Box& x, const Box& y) {
-             return x.lo == y.lo && x.hi == y.hi;
-           });
-  };
+WalkField& SpaceTimePlanner::FieldFrom(glm::vec3 start) {
   for (auto& c : fields_)
-    if (c->start == start && c->sight == with_sight && same(c->keep_out, keep_out)) return c->field;
+    if (c->start == start) return c->field;
   StandingGuards();
   auto c = std::make_unique<CachedField>();
   c->start = start;
-  c->keep_out = keep_out;
-  c->sight = with_sight;
   c->field.Build(
       start, [this](glm::vec3 p, glm::vec3& dir, int dx, int dz) { return Move(p, dir, dx, dz); },
-      [this, with_sight](glm::vec3 p) { return Clear(p) && !Watched(p, with_sight); }, max_places);
+      [this](glm::vec3 p) { return OffLasers(p); }, max_places);
   fields_.push_back(std::move(c));
   return fields_.back()->field;
 }
 
+WalkField& SpaceTimePlanner::Aim(glm::vec3 start, const Goal& goal, bool& aimed) {
+  WalkField& field = FieldFrom(start);
+  // A lure's own guard is to see the player: only touch counts for it.
+  const bool with_sight = sight && goal.lure_guard < 0;
+  auto allowed = [&](glm::vec3 p) { return Clear(p) && !Watched(p, with_sight); };
+  // For a goal that also asks for a time, the box it lies in.
+  auto in_box = [&](glm::vec3 p) {
+    return std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z)) <= goal.radius;
+  };
+  aimed = goal.spatial ? field.Aim([&](glm::vec3 p) { return goal.met(p, 0); }, allowed) : field.Aim(in_box, allowed);
+  return field;
+}
+
 bool SpaceTimePlanner::Reachable(glm::vec3 start, const Goal& goal) {
-  return FieldFrom(start, sight && goal.lure_guard < 0).Aim([&](glm::vec3 p) { return goal.met(p, 0); });
+  bool aimed = false;
+  Aim(start, goal, aimed);
+  return aimed;
 }
 
 std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const Goal& goal) {
   visited_ = 0;
   rejected_ = false;
-  // The field's goal: the places that meet it, or for a goal that also
-  // asks for a time, the box it lies in.
-  WalkField& field = FieldFrom(start, sight && goal.lure_guard < 0);
+  bool aimed = false;
+  const WalkField& field = Aim(start, goal, aimed);
   last_field_ = &field;
-  auto in_box = [&](glm::vec3 p) {
-    return std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z)) <= goal.radius;
-  };
-  const bool aimed = goal.spatial ? field.Aim([&](glm::vec3 p) { return goal.met(p, 0); }) : field.Aim(in_box);
   const int from_start = field.Steps(start);
   if (!aimed || from_start == WalkField::kCut || from_start > max_frames) {
     rejected_ = true;

@@ -10,8 +10,8 @@
 // The sight test is the guards' own (range 6, the ±58° cone, walls in the
 // way) widened by margins, because the walk's guards are predicted.
 //
-// Before the search a time-free walk field (WalkField, one per probe start
-// and set of keep-out boxes) answers whether the goal can be reached at
+// Before the search a time-free walk field (WalkField, one per start, so
+// one per probe) answers whether the goal can be reached at
 // all with the traps, the keep-out boxes and the guards that never move in
 // the way, and how many steps each place lies from it. A goal it cannot
 // reach in the time allowed costs no search; the steps are the search's
@@ -111,15 +111,17 @@ class SpaceTimePlanner {
  private:
   struct CachedField {
     glm::vec3 start{0.0f};
-    std::vector<Box> keep_out;
-    bool sight = false;
     WalkField field;
   };
   bool Sees(const GuardTimeline::Guard& g, glm::vec3 pos) const;
   // Guards in play that keep their place and facing over the whole timeline.
   const std::vector<GuardTimeline::Guard>& StandingGuards();
   bool Watched(glm::vec3 pos, bool sight) const;
-  WalkField& FieldFrom(glm::vec3 start, bool sight);
+  bool OffLasers(glm::vec3 pos) const;
+  WalkField& FieldFrom(glm::vec3 start);
+  // Aims the field from `start` at the goal through the places its walk
+  // may use.
+  WalkField& Aim(glm::vec3 start, const Goal& goal, bool& aimed);
 
   const WallCollision& walls_;
   const GuardTimeline& timeline_;

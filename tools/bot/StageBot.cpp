@@ -265,8 +265,9 @@ StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, G
       const bool built = s.Frame(plan.EventsAt(i));
       if (s.outcome() != BotSession::Outcome::Running) break;
       if (!built) {
-        result_.blocker = fmt::format("the stage could not be built (no player at frame {})", s.frames());
-        return Probed::Failed;
+        last_fault_ = fmt::format("the stage could not be built (no player at frame {})", s.frames());
+        if (verbose) fmt::print(stderr, "  {}: {}\n", depth, last_fault_);
+        return Probed::Unbuilt;
       }
     }
     facts.outcome = s.outcome();
@@ -367,9 +368,20 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
     Facts facts;
     GuardTimeline timeline;
     std::unique_ptr<BotSession> session;
-    const Probed probed = Probe(plan, depth, facts, timeline, session);
+    Probed probed = Probe(plan, depth, facts, timeline, session);
+    // Now and then a session of a stage that builds every other time
+    // starts without its player; the same run once more tells a stage
+    // that cannot be built from that.
+    if (probed == Probed::Unbuilt) {
+      ++result_.attempts;
+      session.reset();
+      facts = Facts{};
+      timeline = GuardTimeline{};
+      probed = Probe(plan, depth, facts, timeline, session);
+    }
     if (probed == Probed::Cleared) return true;
-    if (probed == Probed::Failed) return false;
+    if (probed == Probed::Unbuilt && depth == 0) result_.blocker = last_fault_;
+    if (probed != Probed::Running) return false;
     const GuardTimeline::Sample& now = timeline.At(facts.frame + 1);
     const int progress = facts.Progress(now);
     if (need_progress && progress <= base) {

@@ -53,7 +53,8 @@ class StageBot {
  private:
   struct Facts;
   struct Candidate;
-  enum class Probed { Running, Cleared, Failed };
+  // Unbuilt: the scene had no player at some frame of the plan.
+  enum class Probed { Running, Cleared, Failed, Unbuilt };
   // Goals walked out per probe before it is closed.
   static constexpr size_t kPlansPerProbe = 6;
 

@@ -20,6 +20,8 @@ void WalkField::Build(glm::vec3 start, const Step& step, const Test& allowed, si
   next_.assign(1, {});
   next_[0].fill(-1);
   steps_.clear();
+  first_.clear();
+  from_.clear();
   index_.clear();
   index_[Key(start)] = 0;
   std::vector<glm::vec3> dirs{{0.0f, 0.0f, -1.0f}};
@@ -49,33 +51,36 @@ void WalkField::Build(glm::vec3 start, const Step& step, const Test& allowed, si
   }
 }
 
-bool WalkField::Aim(const Test& goal) {
+bool WalkField::Aim(const Test& goal, const Test& allowed) {
   const size_t n = pos_.size();
-  // Reverse edges, as offsets into one array.
-  std::vector<int> count(n + 1, 0);
-  for (const auto& out : next_)
-    for (int v : out)
-      if (v >= 0) ++count[static_cast<size_t>(v) + 1];
-  for (size_t i = 0; i < n; ++i) count[i + 1] += count[i];
-  std::vector<int> from(static_cast<size_t>(count[n]));
-  std::vector<int> fill(count.begin(), count.end() - 1);
-  for (size_t u = 0; u < n; ++u)
-    for (int v : next_[u])
-      if (v >= 0) from[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int>(u);
+  if (first_.size() != n + 1) {
+    first_.assign(n + 1, 0);
+    for (const auto& out : next_)
+      for (int v : out)
+        if (v >= 0) ++first_[static_cast<size_t>(v) + 1];
+    for (size_t i = 0; i < n; ++i) first_[i + 1] += first_[i];
+    from_.assign(static_cast<size_t>(first_[n]), 0);
+    std::vector<int> fill(first_.begin(), first_.end() - 1);
+    for (size_t u = 0; u < n; ++u)
+      for (int v : next_[u])
+        if (v >= 0) from_[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int>(u);
+  }
+  std::vector<char> open(n, 0);
+  for (size_t i = 0; i < n; ++i) open[i] = i == 0 || allowed(pos_[i]) ? 1 : 0;
 
   steps_.assign(n, kCut);
   std::vector<int> queue;
   for (size_t i = 0; i < n; ++i)
-    if (goal(pos_[i])) {
+    if (open[i] && goal(pos_[i])) {
       steps_[i] = 0;
       queue.push_back(static_cast<int>(i));
     }
   const bool any = !queue.empty();
   for (size_t q = 0; q < queue.size(); ++q) {
     const auto v = static_cast<size_t>(queue[q]);
-    for (int k = count[v]; k < count[v + 1]; ++k) {
-      const auto u = static_cast<size_t>(from[static_cast<size_t>(k)]);
-      if (steps_[u] != kCut) continue;
+    for (int k = first_[v]; k < first_[v + 1]; ++k) {
+      const auto u = static_cast<size_t>(from_[static_cast<size_t>(k)]);
+      if (steps_[u] != kCut || !open[u]) continue;
       steps_[u] = steps_[v] + 1;
       queue.push_back(static_cast<int>(u));
     }

@@ -3,10 +3,13 @@
 // how many steps each lies from a goal. Built once per probe and kept
 // between goals: the graph is a breadth-first walk of the eight key
 // directions (each place merged to 0.05, as the space-time search merges
-// its nodes); a goal's distances come from a reverse breadth-first walk of
-// that graph out of the places that meet it. The space-time search reads
-// the steps as its heuristic, and a goal no place of the graph meets, or
-// one further than the time allowed, is rejected before any search.
+// its nodes), which costs a push-out per step; a goal's distances come
+// from a reverse breadth-first walk of that graph out of the places that
+// meet it, through the places that goal's walk may use (cheap tests: the
+// keep-out boxes and the guards that never move differ between goals).
+// The space-time search reads the steps as its heuristic, and a goal no
+// place of the graph meets, or one further than the time allowed, is
+// rejected before any search.
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -31,9 +34,10 @@ class WalkField {
   // Walks out from `start` through the places `allowed` admits (the start
   // always), at most `max_places` of them.
   void Build(glm::vec3 start, const Step& step, const Test& allowed, size_t max_places);
-  // Steps from every place to the nearest one `goal` admits; false when no
-  // place of the graph does.
-  bool Aim(const Test& goal);
+  // Steps from every place to the nearest one `goal` admits, through the
+  // places `allowed` admits (the start always); false when no allowed
+  // place meets the goal.
+  bool Aim(const Test& goal, const Test& allowed);
   // Steps from `pos` to the goal of the last Aim, kCut when it cannot reach
   // it. A place the search reaches by another push-out than the walk here
   // answers for its nearest neighbour in the graph (one step less, so the
@@ -50,6 +54,9 @@ class WalkField {
   glm::vec3 start_{0.0f};
   std::vector<glm::vec3> pos_;
   std::vector<std::array<int, 8>> next_;  // -1: the step leaves the graph
+  // Reverse edges: the places stepping into place v are
+  // from_[first_[v]] .. from_[first_[v + 1] - 1].
+  std::vector<int> first_, from_;
   std::vector<int> steps_;
   std::unordered_map<int64_t, int> index_;
 };

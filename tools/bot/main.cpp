@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   std::vector<KeyPlan::Tap> clear;
   int attempts = 400;
   double seconds = 120.0;
+  long horizon = heist::StageBot("").horizon;
   bool verbose = false, list = false, log = false;
   std::string results, merge, data_dir;
   app.add_option("--out", out_dir, "Folder for the <id>.txt scripts");
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
                  "A tap DELAY:X:Y that many frames after the clear (repeatable; MainScene: the ad's close, then next)");
   app.add_option("--attempts", attempts, "Probes per stage before giving up")->check(CLI::PositiveNumber);
   app.add_option("--seconds", seconds, "Search time per stage before giving up")->check(CLI::PositiveNumber);
+  app.add_option("--horizon", horizon, "Blind frames each probe records past its plan (the longest walk planned)")
+      ->check(CLI::Range(60L, 5000L));
   app.add_flag("-v,--verbose", verbose, "Log the search");
   app.add_option("stages", ids, "Stage identifiers (default: every packaged layout)");
   try {
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
     heist::StageBot bot(id, scene);
     bot.max_attempts = attempts;
     bot.max_seconds = seconds;
+    bot.horizon = horizon;
     bot.verbose = verbose;
     bot.data_dir = data_dir + "/" + id;
     const auto t0 = std::chrono::steady_clock::now();
