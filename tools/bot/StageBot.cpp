@@ -595,6 +595,9 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   for (const auto& g : now.guards) any_live = any_live || g.live;
   if (!any_live) return out;
 
+  // Presses are tried nearest first: a far button is reached past guards
+  // whose own traps lie nearer, and the walk back past them is often shut.
+  const size_t presses = out.size();
   // A weight's button, pressed when guards will stand on its markers. A
   // weight drops once: when one press can crush more guards than one (two
   // walkers passing under a shared weight), that press is tried first.
@@ -662,6 +665,11 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     Goal g{[zone](glm::vec3 p, long) { return InZone(p, zone, kButton, kButton); }, Centre(zone), kButton, -1, true};
     out.push_back({fmt::format("hold {} button {}", MapGimmick::KindName(b.type), n), g, {}, 0, true, {}});
   }
+  const glm::vec3 from = facts.player;
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(presses), out.end(),
+                   [from](const Candidate& a, const Candidate& b) {
+                     return glm::distance(from, a.goal.center) < glm::distance(from, b.goal.center);
+                   });
   // Lures: be seen across a laser or spikes, so the chase runs through it.
   std::vector<glm::vec3> lure_points = facts.lasers;
   for (const Box& s : facts.spikes) lure_points.push_back({(s.lo.x + s.hi.x) / 2, 0.0f, (s.lo.y + s.hi.y) / 2});
