@@ -42,11 +42,10 @@ constexpr float kTake = 1.8f;
 constexpr float kButton = 1.3f;
 constexpr float kDoorX = 1.35f;
 constexpr float kDoorZ = 2.35f;
-// A weight drops on the first touch of its button (within 1.5): the walk
-// stays outside kDropTouch until the frame it steps within kDrop, which a
-// single step reaches from outside, so the press falls on the timed frame.
-constexpr float kDrop = 1.48f;
-constexpr float kDropTouch = 1.53f;
+// A weight drops on the first touch of its button, within 1.5 per axis:
+// the walk keeps out of that square until the frame the drop is timed for,
+// and the goal is met by stepping into the very same square.
+constexpr float kPress = 1.5f;
 // A take runs 30 steps after contact before it counts.
 constexpr long kTakeSteps = 40;
 // A door's leaves slide out of the way in 30 steps.
@@ -604,20 +603,21 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
     const Facts::Button& b = facts.buttons[n];
     if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.spent || b.buttons.empty()) continue;
-    const std::vector<glm::vec3> zone = b.buttons;
+    std::vector<Box> press;
+    for (const glm::vec3& p : b.buttons) press.push_back(Around(p, kPress, kPress));
     const std::shared_ptr<const std::vector<int>> crushed = CrushCounts(timeline, t0, b.markers);
     const int best = crushed->empty() ? 0 : *std::max_element(crushed->begin(), crushed->end());
     for (int least = std::max(best, 1); least >= 1; least = least > 1 ? 1 : 0) {
-      Goal g{[zone, crushed, t0, least](glm::vec3 p, long f) {
+      Goal g{[press, crushed, t0, least](glm::vec3 p, long f) {
                const long k = f - t0;
-               return InZone(p, zone, kDrop, kDrop) && k >= 0 && k < static_cast<long>(crushed->size()) &&
-                      (*crushed)[static_cast<size_t>(k)] >= least;
+               return std::any_of(press.begin(), press.end(), [p](const Box& z) { return z.Contains({p.x, p.z}); }) &&
+                      k >= 0 && k < static_cast<long>(crushed->size()) && (*crushed)[static_cast<size_t>(k)] >= least;
              },
-             Centre(zone), kDrop, -1};
-      for (const glm::vec3& p : zone) g.touch_once.push_back(Around(p, kDropTouch, kDropTouch));
+             Centre(b.buttons), kPress, -1};
+      g.touch_once = press;
       Candidate c{least > 1 ? fmt::format("drop weight {} on {} guards", n, least) : fmt::format("drop weight {}", n),
                   g, {}, 0, true, {}};
-      for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+      for (const glm::vec3& p : b.buttons) c.allow.push_back(Around(p, 1.75f, 1.75f));
       out.push_back(std::move(c));
     }
   }
