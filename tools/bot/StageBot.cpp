@@ -52,6 +52,14 @@ constexpr long kTakeSteps = 40;
 constexpr long kDoorOpenSteps = 34;
 // A lured guard: 40 steps of surprise, then at most 6 units at 0.18 a step.
 constexpr long kLureWait = 95;
+// A pusher's ram, once out, ends this far ahead of its base (every pusher
+// of the game travels the same 2 units); it is out about 9 steps after the
+// press, and the shoved guard meets its trap on the next step.
+constexpr float kPushReach = 2.0f;
+constexpr long kPushFrom = 2, kPushTo = 10;
+constexpr long kPushSteps = 16;
+// The ram takes as long to go back once the button is left.
+constexpr long kRetractSteps = 12;
 // How long a pressed button may wait for a guard to reach its trap.
 constexpr long kPressLead = 60;
 // Visits of guards to one trap tried as goals, soonest first.
@@ -181,6 +189,7 @@ struct StageBot::Facts {
     std::vector<glm::vec3> buttons;
     std::vector<Box> markers;  // where a falling weight crushes
     bool spent = false, inside = false;
+    std::vector<std::pair<glm::vec3, glm::vec3>> pushers;  // a pusher's groups: base, forward
   };
   BotSession::Outcome outcome = BotSession::Outcome::Running;
   glm::vec3 player{0.0f};
@@ -315,7 +324,7 @@ StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, G
           }
         } else if (auto* heavy = dynamic_cast<GimmickHeavy*>(g.get())) {
           Facts::Button b{MapGimmick::GIMMICK_TYPE::TYPE_HEAVY, Positions(g->trigger_list), {}, heavy->bHeavyOn,
-                          g->bEnterTriger};
+                          g->bEnterTriger, {}};
           for (GameObject* t : g->target_list) {
             const glm::vec3 sc = t->transform().localScale();
             b.markers.push_back(Around(t->transform().position(), sc.x, sc.z));
@@ -326,12 +335,16 @@ StageBot::Probed StageBot::Probe(const KeyPlan& plan, int depth, Facts& facts, G
           const auto type = dynamic_cast<GimmickHole*>(g.get())     ? MapGimmick::GIMMICK_TYPE::TYPE_HOLE
                             : dynamic_cast<GimmickTurret*>(g.get()) ? MapGimmick::GIMMICK_TYPE::TYPE_TURRET
                                                                     : MapGimmick::GIMMICK_TYPE::TYPE_ANIM;
-          facts.buttons.push_back({type, Positions(g->trigger_list), {}, false, g->bEnterTriger});
+          facts.buttons.push_back({type, Positions(g->trigger_list), {}, false, g->bEnterTriger, {}});
           if (type == MapGimmick::GIMMICK_TYPE::TYPE_HOLE)
             for (GameObject* t : g->target_list) {
               const glm::vec3 sc = t->transform().localScale();
               facts.buttons.back().markers.push_back(Around(t->transform().position(), sc.x, sc.z));
             }
+          if (auto* pusher = dynamic_cast<GimmickAnimate*>(g.get()))
+            for (const auto& group : pusher->transform_group)
+              if (!group.empty())
+                facts.buttons.back().pushers.push_back({group.front()->position(), group.front()->forward()});
         }
       }
     }
@@ -424,14 +437,17 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
       if (!seg) {
         planner.sight = pass == 0;
         planner.keep_out = facts.spikes;
+        // Weights fall once and pushers shove guards off their paths, so
+        // their buttons are pressed only by the goals meant for them.
         for (const Facts::Button& b : facts.buttons)
-          if (b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY && !b.spent)
+          if ((b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY && !b.spent) || !b.pushers.empty())
             for (const glm::vec3& p : b.buttons) {
               const Box zone = Around(p, 1.75f, 1.75f);
               const bool allowed = std::any_of(c.allow.begin(), c.allow.end(), [&](const Box& a) {
                 return a.lo == zone.lo && a.hi == zone.hi;
               });
-              if (!allowed) planner.keep_out.push_back(zone);
+              // A player already inside (left there by a hold) walks out freely.
+              if (!allowed && !zone.Contains({facts.player.x, facts.player.z})) planner.keep_out.push_back(zone);
             }
         seg = planner.Plan(facts.player, facts.frame, c.goal);
       }
@@ -663,7 +679,63 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     if (b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.buttons.empty() || b.inside) continue;
     const std::vector<glm::vec3> zone = b.buttons;
     Goal g{[zone](glm::vec3 p, long) { return InZone(p, zone, kButton, kButton); }, Centre(zone), kButton, -1, true};
-    out.push_back({fmt::format("hold {} button {}", MapGimmick::KindName(b.type), n), g, {}, 0, true, {}});
+    Candidate c{fmt::format("hold {} button {}", MapGimmick::KindName(b.type), n), g, {}, 0, true, {}};
+    for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+    out.push_back(std::move(c));
+  }
+  // A pusher's button, pressed when its ram will shove a guard into a beam
+  // or onto spikes, and left again once it has: the ram stays out while the
+  // player stands there, a wall the next walks would have to go round.
+  for (size_t n = 0; n < facts.buttons.size(); ++n) {
+    const Facts::Button& b = facts.buttons[n];
+    if (b.pushers.empty() || b.buttons.empty() || b.inside || (facts.lasers.empty() && facts.spikes.empty())) continue;
+    const std::vector<glm::vec3> zone = b.buttons;
+    const auto pushers = b.pushers;
+    const std::vector<glm::vec3> lasers = facts.lasers;
+    const std::vector<Box> spikes = facts.spikes;
+    const GuardTimeline* tl = &timeline;
+    auto deadly = [lasers, spikes](glm::vec3 q) {
+      for (const glm::vec3& l : lasers)
+        if (glm::distance(glm::vec2(l.x, l.z), glm::vec2(q.x, q.z)) < 0.45f) return true;
+      for (const Box& s : spikes)
+        if (s.Contains({q.x, q.z})) return true;
+      return false;
+    };
+    Goal g{[zone, pushers, tl, deadly](glm::vec3 p, long f) {
+             if (!InZone(p, zone, kButton, kButton)) return false;
+             for (long s = f + kPushFrom; s <= f + kPushTo; ++s)
+               for (const auto& guard : tl->At(s).guards) {
+                 if (!guard.live) continue;
+                 for (const auto& [base, fwd] : pushers) {
+                   const glm::vec2 fw = glm::normalize(glm::vec2(fwd.x, fwd.z) + 1e-6f);
+                   const glm::vec2 side{fw.y, -fw.x};
+                   const glm::vec2 d{guard.pos.x - base.x, guard.pos.z - base.z};
+                   const float u = glm::dot(fw, d), t = glm::dot(side, d);
+                   if (u <= GimmickAnimate::kBehind + 0.1f || u >= kPushReach + GimmickAnimate::kPushMargin ||
+                       std::abs(t) >= GimmickAnimate::kHalfWidth - 0.1f)
+                     continue;
+                   const glm::vec2 land = glm::vec2(base.x, base.z) + side * t + fw * (kPushReach + GimmickAnimate::kPushMargin);
+                   if (deadly({land.x, 0.0f, land.y})) return true;
+                 }
+               }
+             return false;
+           },
+           Centre(zone), kButton, -1};
+    planner.sight = true;
+    planner.keep_out = facts.spikes;
+    std::optional<KeyPlan> walk = planner.Plan(facts.player, t0, g);
+    if (!walk) continue;
+    glm::vec3 at = facts.player, dir{0.0f, 0.0f, -1.0f};  // the planner's start facing
+    for (size_t k = 0; k < walk->size(); ++k)
+      at = planner.Move(at, dir, KeyPlan::DeltaX(walk->at(k)), KeyPlan::DeltaZ(walk->at(k)));
+    for (long k = 0; k < kPushSteps; ++k) walk->Push(0);
+    Goal off{[zone](glm::vec3 p, long) { return !InZone(p, zone, 1.9f, 1.9f); }, Centre(zone), 3.0f, -1};
+    std::optional<KeyPlan> away = planner.Plan(at, t0 + static_cast<long>(walk->size()), off);
+    if (!away) continue;
+    walk->Append(*away);
+    for (long k = 0; k < kRetractSteps; ++k) walk->Push(0);
+    out.push_back({fmt::format("push a guard with {} button {}", MapGimmick::KindName(b.type), n), g, {}, 0, false,
+                   std::move(walk)});
   }
   const glm::vec3 from = facts.player;
   std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(presses), out.end(),
