@@ -63,6 +63,8 @@ BotSession::~BotSession() {
   engine_.RemoveFrameHook(hook_);
   engine_.Shutdown();
   Log::RemoveSink(sink_);
+  std::error_code ec;
+  std::filesystem::remove_all(engine_.application().persistentDataPath(), ec);
 }
 
 void BotSession::FindParts() {

@@ -192,10 +192,16 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   std::priority_queue<Entry, std::vector<Entry>, decltype(cmp)> open(cmp);
   std::unordered_set<int64_t> seen;
   seen.reserve(budget * 4);
+  // With no guard left to dodge, a place is as good at any frame: one
+  // node per place keeps a long detour round a wall within the node cap.
+  bool any_live = false;
+  for (long f = frame; f <= frame + max_frames && f <= timeline_.last() && !any_live; ++f)
+    for (const GuardTimeline::Guard& g : timeline_.At(f).guards) any_live = any_live || g.live;
+  const bool timeless = goal.spatial && !any_live;
   auto state_key = [&](glm::vec3 p, long f) {
     const auto i = static_cast<int64_t>(std::lround((p.x - start.x) / kMerge)) + 32768;
     const auto j = static_cast<int64_t>(std::lround((p.z - start.z) / kMerge)) + 32768;
-    return (i << 40) | (j << 24) | (f - frame);
+    return (i << 40) | (j << 24) | (timeless ? 0 : f - frame);
   };
   seen.insert(state_key(start, frame));
   bool open_way = true;
@@ -230,6 +236,9 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
         if (!seen.insert(state_key(p, f)).second) continue;
         if (!Clear(p)) continue;
         const bool met = goal.met(p, f);
+        if (!met && std::any_of(goal.touch_once.begin(), goal.touch_once.end(),
+                                [&](const Box& b) { return b.Contains({p.x, p.z}); }))
+          continue;
         if (!Safe(p, f, met ? goal.lure_guard : -1)) continue;
         nodes.push_back({p, dir, f, cur, place, KeyPlan::Keys(dx, dz)});
         const int id = static_cast<int>(nodes.size()) - 1;

@@ -62,6 +62,9 @@ class SpaceTimePlanner {
     bool spatial = false;
     // `met` holds no sooner than this frame: the heuristic counts the wait.
     long earliest = 0;
+    // Buttons that act once, on first touch: the walk enters these only on
+    // the node that meets the goal, so passing by early fires nothing.
+    std::vector<Box> touch_once{};
   };
 
   SpaceTimePlanner(const WallCollision& walls, const GuardTimeline& timeline) : walls_(walls), timeline_(timeline) {}
