@@ -238,8 +238,11 @@ struct WallBlock2D::Walk {
                                                     int32_t sx, int32_t sy, int32_t step_x, int32_t step_y) {
     using LT = LineParam::LINETYPE;
     if (line.linetype == LT::T_OTHER) {
-      return std::abs(line.a) <= kSteepSlope ? LineWalk<false>(grid, line, box, sx, sy, step_x, step_y)
-                                             : LineWalk<true>(grid, line, box, sx, sy, step_x, step_y);
+      Cell cell;
+      const bool found = std::abs(line.a) <= kSteepSlope ? LineWalk<false>(grid, line, box, sx, sy, step_x, step_y, cell)
+                                                         : LineWalk<true>(grid, line, box, sx, sy, step_x, step_y, cell);
+      if (!found) return std::nullopt;
+      return cell;
     }
     Nearest best;
     if (line.linetype == LT::T_HORIZON) {
@@ -281,17 +284,19 @@ struct WallBlock2D::Walk {
   // the walked range (the same cells as P2B and the clip: the line's values
   // are finite here, the range starts at 0 or 1, and a value in (-1, 0)
   // truncates to 0 either way).
+  // The cell goes to `out` (true) or there is none (false), for the same
+  // reason as in BorderPoint.
   template <bool kByRows>
-  static std::optional<Cell> LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
-                                      int32_t sy, int32_t step_x, int32_t step_y) {
+  static bool LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                       int32_t step_x, int32_t step_y, Cell& out) {
     // The walking directions fixed at compile time, as in SweepOutwardBy.
     const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
     if (step_k > 0) {
-      if (step_m > 0) return LineWalkDir<kByRows, 1, 1>(grid, line, box, sx, sy);
-      return LineWalkDir<kByRows, 1, -1>(grid, line, box, sx, sy);
+      if (step_m > 0) return LineWalkDir<kByRows, 1, 1>(grid, line, box, sx, sy, out);
+      return LineWalkDir<kByRows, 1, -1>(grid, line, box, sx, sy, out);
     }
-    if (step_m > 0) return LineWalkDir<kByRows, -1, 1>(grid, line, box, sx, sy);
-    return LineWalkDir<kByRows, -1, -1>(grid, line, box, sx, sy);
+    if (step_m > 0) return LineWalkDir<kByRows, -1, 1>(grid, line, box, sx, sy, out);
+    return LineWalkDir<kByRows, -1, -1>(grid, line, box, sx, sy, out);
   }
 
   //
@@ -306,8 +311,8 @@ struct WallBlock2D::Walk {
   // offered when that border was evaluated, and those beside a later
   // corner lie in later lines, no nearer in m than this line's last cell.
   template <bool kByRows, int32_t step_k, int32_t step_m>
-  static std::optional<Cell> LineWalkDir(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
-                                         int32_t sy) {
+  static bool LineWalkDir(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                          Cell& out) {
     const float a = line.a, b = line.b;
     // k: the walked coordinate (a column, or a row); m: the other one.
     const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
@@ -315,7 +320,7 @@ struct WallBlock2D::Walk {
     const int32_t k_cells = kByRows ? grid.hidth : grid.width;
     const int32_t m_lo = kByRows ? box.xmin : box.ymin;
     const int32_t m_hi = std::min(kByRows ? box.xmax : box.ymax, (kByRows ? grid.width : grid.hidth) - 1);
-    if (m_lo > m_hi) return std::nullopt;
+    if (m_lo > m_hi) return false;
     const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
     // Rounding of a * x + b and of (y - b) / a is ~1e-7 of the sizes below,
     // over the whole box.
@@ -382,52 +387,59 @@ struct WallBlock2D::Walk {
           } else {
             best.Offer(dk2 + dm * dm, k, m);
           }
-          return best.cell;
+          out = best.cell;
+          return true;
         }
         index = step_m > 0 ? index + m_stride : index - m_stride;
       }
     }
-    if (!best.found) return std::nullopt;
-    return best.cell;
+    out = best.cell;
+    return best.found;
   }
 
-  // The point where the whole line meets the cell's border nearest to p1.
-  static std::optional<HIT_RESULT> BorderPoint(const LineParam& line, const Cell& cell) {
+  // The point where the whole line meets the cell's border nearest to p1,
+  // into `out`; false when the line meets none. A bool and an out value, not
+  // an optional: the optional went through memory, and reading it back
+  // whole right after its parts were written stalled every query.
+  static bool BorderPoint(const LineParam& line, const Cell& cell, glm::vec2& out) {
     using LT = LineParam::LINETYPE;
-    std::optional<HIT_RESULT> best;
+    const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
+    if (line.linetype == LT::T_OTHER) {
+      // The same four points in the same order, CalcX and CalcY spelled out,
+      // kept without branches: which points count and which is nearest
+      // depend on where the line crosses, which no predictor guesses.
+      const float a = line.a, b = line.b;
+      bool have = false;
+      float best_x = 0.0f, best_y = 0.0f, best_d2 = 0.0f;
+      auto keep = [&](float x, float y, bool ok) {
+        const float dx = x - line.p1.x, dy = y - line.p1.y;
+        const float d2 = dx * dx + dy * dy;
+        const bool take = ok & (!have | (d2 < best_d2));
+        best_x = take ? x : best_x;
+        best_y = take ? y : best_y;
+        best_d2 = take ? d2 : best_d2;
+        have |= ok;
+      };
+      const float x0 = (cy - b) / a, x1 = (cy + 1.0f - b) / a;
+      const float y0 = a * cx + b, y1 = a * (cx + 1.0f) + b;
+      keep(x0, cy, OnBorderSpan(x0 - cx));
+      keep(x1, cy + 1.0f, OnBorderSpan(x1 - cx));
+      keep(cx, y0, OnBorderSpan(y0 - cy));
+      keep(cx + 1.0f, y1, OnBorderSpan(y1 - cy));
+      out = {best_x, best_y};
+      return have;
+    }
+    bool have = false;
     float best_d2 = std::numeric_limits<float>::infinity();
     auto keep = [&](glm::vec2 p) {
       const glm::vec2 d = p - line.p1;
       const float d2 = d.x * d.x + d.y * d.y;
-      if (!best || d2 < best_d2) {
-        best = HIT_RESULT{p};
+      if (!have || d2 < best_d2) {
+        out = p;
         best_d2 = d2;
       }
+      have = true;
     };
-    const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
-    if (line.linetype == LT::T_OTHER) {
-      // The same four points in the same order, CalcX and CalcY spelled out.
-      const float a = line.a, b = line.b;
-      const glm::vec2 points[] = {{(cy - b) / a, cy}, {(cy + 1.0f - b) / a, cy + 1.0f}, {cx, a * cx + b},
-                                  {cx + 1.0f, a * (cx + 1.0f) + b}};
-      const bool ok[] = {OnBorderSpan(points[0].x - cx), OnBorderSpan(points[1].x - cx),
-                         OnBorderSpan(points[2].y - cy), OnBorderSpan(points[3].y - cy)};
-      // keep() without branches: which points count and which is nearest
-      // depend on where the line crosses, which no predictor guesses.
-      bool have = false;
-      int nearest = 0;
-      float nearest_d2 = 0.0f;
-      for (int i = 0; i < 4; ++i) {
-        const glm::vec2 d = points[i] - line.p1;
-        const float d2 = d.x * d.x + d.y * d.y;
-        const bool take = ok[i] & (!have | (d2 < nearest_d2));
-        nearest = take ? i : nearest;
-        nearest_d2 = take ? d2 : nearest_d2;
-        have |= ok[i];
-      }
-      if (!have) return std::nullopt;
-      return HIT_RESULT{points[nearest]};
-    }
     if (line.linetype == LT::T_VERTICAL) {
       for (float y : {cy, cy + 1.0f}) {
         const float x = line.CalcX(y);
@@ -440,7 +452,7 @@ struct WallBlock2D::Walk {
         if (OnBorderSpan(y - cy)) keep({x, y});
       }
     }
-    return best;
+    return have;
   }
 
   // Every blocked cell in listing order except the start cell, whether
@@ -449,8 +461,8 @@ struct WallBlock2D::Walk {
   // the sweeps listed: a start on a corner can round out of the sweeps, and
   // the nearest listed cell would then be a neighbour the segment really
   // crosses.
-  static std::optional<HIT_RESULT> FullWalk(const WallBlock2D& grid, const LineParam& line, const Box& box,
-                                            int32_t sx, int32_t sy) {
+  static bool FullWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                       glm::vec2& out) {
     const Cell first{0, sx, sy};
     std::vector<Cell>& scratch = grid.scratch_;
     scratch.clear();
@@ -463,9 +475,9 @@ struct WallBlock2D::Walk {
       const Cell* next = nullptr;
       for (const Cell& c : scratch)
         if (!(c == first) && (!next || c < *next)) next = &c;
-      if (!next) return std::nullopt;
+      if (!next) return false;
       const Cell cell = *next;
-      if (auto hit = BorderPoint(line, cell)) return hit;
+      if (BorderPoint(line, cell, out)) return true;
       std::erase(scratch, cell);
     }
   }
@@ -542,21 +554,27 @@ void WallBlock2D::SyncCells() const {
 }
 
 std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::vec2 p2) const {
-  if (width <= 0 || hidth <= 0) return std::nullopt;
+  glm::vec2 hit_pos;
+  if (!FirstHit(p1, p2, hit_pos)) return std::nullopt;
+  return HIT_RESULT{hit_pos};
+}
+
+bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const {
+  if (width <= 0 || hidth <= 0) return false;
   if (cells_.size() != block_list.size()) SyncCells();
-  if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return std::nullopt;
+  if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return false;
   const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
 
-  // The lean path: both ends inside the grid clear of row 0 and column 0,
-  // and a sloped line no steeper than kSteepSlope (most queries of play).
-  // The general path below comes to the same walk with the same arguments:
-  // for coordinates in [1, size) with size <= 2^24 (exact in float) P2B is
-  // plain truncation, the box lies inside the grid (the clip to the padded
-  // grid changes nothing, the box is not empty and holds the start), all
-  // six values are finite (|p2.x - p1.x| >= 0.001 bounds a, so b too) and
-  // box.xmin, box.ymin >= 1. Not-a-number fails the range tests.
-  if (width <= kLeanSize && hidth <= kLeanSize && line.linetype == LineParam::LINETYPE::T_OTHER &&
-      std::abs(line.a) <= kSteepSlope) {
+  // The lean path: both ends inside the grid clear of row 0 and column 0 on
+  // a sloped line (most queries of play). The general path below comes to
+  // the same walk with the same arguments: for coordinates in [1, size)
+  // with size <= 2^24 (exact in float) P2B is plain truncation, the box lies
+  // inside the grid (the clip to the padded grid changes nothing, the box is
+  // not empty and holds the start), all six values are finite
+  // (|p2.x - p1.x| >= 0.001 bounds a, so b too) and box.xmin, box.ymin >= 1,
+  // so OneSweepServes holds and NearestBlockedOneSweep picks the walk by
+  // the slope as here. Not-a-number fails the range tests.
+  if (width <= kLeanSize && hidth <= kLeanSize && line.linetype == LineParam::LINETYPE::T_OTHER) {
     const float w = static_cast<float>(width), h = static_cast<float>(hidth);
     const bool inside = (p1.x >= 1.0f) & (p1.x < w) & (p1.y >= 1.0f) & (p1.y < h) & (p2.x >= 1.0f) & (p2.x < w) &
                         (p2.y >= 1.0f) & (p2.y < h);
@@ -564,10 +582,14 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
       const int32_t sx = static_cast<int32_t>(p1.x), sy = static_cast<int32_t>(p1.y);
       const int32_t ex = static_cast<int32_t>(p2.x), ey = static_cast<int32_t>(p2.y);
       const Walk::Box box = Walk::BoxOf(sx, sy, ex, ey);
-      const auto cell = Walk::LineWalk<false>(*this, line, box, sx, sy, ex >= sx ? 1 : -1, ey >= sy ? 1 : -1);
-      if (!cell) return std::nullopt;
-      if (auto hit = Walk::BorderPoint(line, *cell)) return hit;
-      return Walk::FullWalk(*this, line, box, sx, sy);
+      const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
+      Cell cell;
+      const bool found = std::abs(line.a) <= kSteepSlope
+                             ? Walk::LineWalk<false>(*this, line, box, sx, sy, step_x, step_y, cell)
+                             : Walk::LineWalk<true>(*this, line, box, sx, sy, step_x, step_y, cell);
+      if (!found) return false;
+      if (Walk::BorderPoint(line, cell, hit_pos)) return true;
+      return Walk::FullWalk(*this, line, box, sx, sy, hit_pos);
     }
   }
 
@@ -575,7 +597,7 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
   const int32_t ex = LIMIT_LINE::P2B(p2.x), ey = LIMIT_LINE::P2B(p2.y);
   const Walk::Box box =
       Walk::BoxOf(sx, sy, ex, ey).Clip(-kGridPad, width - 1 + kGridPad, -kGridPad, hidth - 1 + kGridPad);
-  if (box.empty()) return std::nullopt;
+  if (box.empty()) return false;
 
   // The start cell is dropped by its coordinates whether or not the sweeps
   // list it, so the outward walk serves any start inside the box; a start
@@ -587,24 +609,18 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
     const bool finite = line.linetype != LineParam::LINETYPE::T_POINT &&
                         std::isfinite(p1.x + p1.y + p2.x + p2.y + line.a + line.b);
     std::optional<Cell> cell;
-    if (finite && line.linetype == LineParam::LINETYPE::T_OTHER && box.xmin >= 1 && box.ymin >= 1 &&
-        std::abs(line.a) <= kSteepSlope) {
-      // The common case (a sloped, not steep line clear of row 0 and column
-      // 0) goes straight to the walk that OneSweepServes and
-      // NearestBlockedOneSweep pick for it.
-      cell = Walk::LineWalk<false>(*this, line, box, sx, sy, step_x, step_y);
-    } else if (finite && Walk::OneSweepServes(line, box)) {
+    if (finite && Walk::OneSweepServes(line, box)) {
       cell = Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y);
     } else {
       cell = Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
     }
-    if (!cell) return std::nullopt;
-    if (auto hit = Walk::BorderPoint(line, *cell)) return hit;
+    if (!cell) return false;
+    if (Walk::BorderPoint(line, *cell, hit_pos)) return true;
     // A listed cell the line misses by more than the tolerance: rare, and
     // the full walk below goes on to the next one.
   }
 
-  return Walk::FullWalk(*this, line, box, sx, sy);
+  return Walk::FullWalk(*this, line, box, sx, sy, hit_pos);
 }
 
 }  // namespace heist

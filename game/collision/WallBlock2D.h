@@ -52,6 +52,10 @@ class WallBlock2D {
   // First point where p1->p2 enters a blocked cell other than its start
   // cell, or none. Allocates nothing once Create has sized the scratch list.
   std::optional<HIT_RESULT> CheckHit(glm::vec2 p1, glm::vec2 p2) const;
+  // CheckHit's point into hit_pos (true) or none (false). For callers on a
+  // hot path: an optional returned from here is built in memory and read
+  // back whole right after its parts were written, which stalls the load.
+  bool FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const;
 
   int32_t width = 0;
   int32_t hidth = 0;

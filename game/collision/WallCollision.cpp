@@ -113,13 +113,14 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start
   if (mode != MODE::NEW2) return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
   switch (group_id) {
     case -1: {
-      const auto b = CheckHit_Block(start_pos, end_pos);
+      glm::vec3 b_pos;
+      const bool b = BlockHit(start_pos, end_pos, b_pos);
       Segment seg = MakeSegment(start_pos, end_pos, mode);
-      const float b_dist = b ? glm::length(b->pos - start_pos) : 0.0f;
+      const float b_dist = b ? glm::length(b_pos - start_pos) : 0.0f;
       if (b) seg.LimitReach(b_dist);
       const auto c = CollidersHit(seg, 1, mode);
-      if (b && c) return b_dist < glm::length(c->pos - start_pos) ? b : c;
-      return b ? b : c;
+      if (b && (!c || b_dist < glm::length(c->pos - start_pos))) return HIT_RESULT{b_pos};
+      return c;
     }
     case 0: return CheckHit_Block(start_pos, end_pos);
     case 1: return CollidersHit(MakeSegment(start_pos, end_pos, mode), 1, mode);
@@ -129,6 +130,12 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3 start_pos,
                                                                        glm::vec3 end_pos) const {
+  glm::vec3 pos;
+  if (!BlockHit(start_pos, end_pos, pos)) return std::nullopt;
+  return HIT_RESULT{pos};
+}
+
+bool WallCollision::BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const {
   glm::vec2 p1, p2;
   if (std::abs(block_scale.x) == 1.0f && std::abs(block_scale.z) == 1.0f) {
     // The map's case, tested once for the four coordinates.
@@ -138,10 +145,10 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3
     p1 = {ToGrid(start_pos.x, block_scale.x, block_offset.x), ToGrid(start_pos.z, block_scale.z, block_offset.z)};
     p2 = {ToGrid(end_pos.x, block_scale.x, block_offset.x), ToGrid(end_pos.z, block_scale.z, block_offset.z)};
   }
-  const auto h = wallBlock2D.CheckHit(p1, p2);
-  if (!h) return std::nullopt;
-  return HIT_RESULT{{(h->hit_pos.x - block_offset.x) * block_scale.x, start_pos.y,
-                     (h->hit_pos.y - block_offset.z) * block_scale.z}};
+  glm::vec2 h;
+  if (!wallBlock2D.FirstHit(p1, p2, h)) return false;
+  pos = {(h.x - block_offset.x) * block_scale.x, start_pos.y, (h.y - block_offset.z) * block_scale.z};
+  return true;
 }
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::_CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,

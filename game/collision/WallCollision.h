@@ -132,6 +132,9 @@ class WallCollision {
       return &box == col && version == tf->version() && col_center == box.center && col_size == box.size;
     }
   };
+  // CheckHit_Block's contact into pos (true) or none (false), without an
+  // optional in between (see WallBlock2D::FirstHit).
+  bool BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const;
   static Segment MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode);
   static WorldBox BoxOf(const BoxCollider& col);
   static bool BoxMayBeHit(const WorldBox& box, const Segment& seg);
