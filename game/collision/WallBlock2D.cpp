@@ -3,6 +3,7 @@
 #include "game/collision/LineParam.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -397,6 +398,127 @@ struct WallBlock2D::Walk {
     return best.found;
   }
 
+  // What LeanWalk came to.
+  enum class Lean { kNone, kCell, kRedo };
+
+  // LineWalkDir for the lean path's boxes (inside the grid, clear of row 0
+  // and column 0), with the walking directions as signed steps at run time
+  // (one copy of the loop per sweep, not four) and the start cell dropped
+  // by its address. A border the line passes within the corner band of a
+  // grid corner, where LineWalkDir would look at the other sweep, answers
+  // kRedo: the caller runs LineWalkDir, which is rare. On kCell the cell
+  // goes to `out` with the line's values at the borders k and k + 1 of its
+  // line of cells (a column, or a row when kByRows), which BorderPoint
+  // would work out again.
+  template <bool kByRows>
+  static Lean LeanWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                       int32_t step_x, int32_t step_y, Cell& out, float& at_k, float& at_k1) {
+    const float a = line.a, b = line.b;
+    const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
+    const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
+    const int32_t k_end = kByRows ? (step_k > 0 ? box.ymax : box.ymin) : (step_k > 0 ? box.xmax : box.xmin);
+    const int32_t m_lo = kByRows ? box.xmin : box.ymin, m_hi = kByRows ? box.xmax : box.ymax;
+    const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
+    // LineWalkDir's band; every coordinate here is positive.
+    const float band = kByRows ? kCornerBand * (2.0f + static_cast<float>(box.xmax + 1) +
+                                                (static_cast<float>(box.ymax + 1) + std::abs(b)) / std::abs(a))
+                               : kCornerBand * (2.0f + static_cast<float>(box.ymax + 1) + std::abs(b) +
+                                                std::abs(a) * static_cast<float>(box.xmax + 1));
+    const float far_band = 1.0f - band, corner_hi = clamp_hi + 0.5f;
+    const ptrdiff_t w = grid.width;
+    const ptrdiff_t k_stride = kByRows ? w : 1, m_stride = kByRows ? 1 : w;
+    const ptrdiff_t m_step = step_m * m_stride, k_step = step_k * k_stride;
+    auto value_at = [&](int32_t border) {
+      return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
+    };
+    auto clamped = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
+    // LineWalkDir's corner test, to the letter.
+    auto near_corner = [&](float v, int32_t t) {
+      const float d = v - static_cast<float>(t);
+      if (d > band && d < far_band) [[likely]] return false;
+      return !(d < -band) && clamp_lo <= v && v <= corner_hi;
+    };
+    const uint8_t* const start = grid.cells_.data() + k0 * k_stride + m0 * m_stride;
+    const uint8_t* line_start = start - m0 * m_stride;  // cell (k, 0)
+    int32_t border = step_k > 0 ? k0 : k0 + 1;
+    float near_v = value_at(border);
+    int32_t near_m = clamped(near_v);
+    if (near_corner(near_v, near_m)) return Lean::kRedo;
+    for (int32_t k = k0;; k += step_k, line_start += k_step) {
+      border += step_k;
+      const float far_v = value_at(border);
+      const int32_t far_m = clamped(far_v);
+      if (near_corner(far_v, far_m)) return Lean::kRedo;
+      const int32_t lo = std::max(std::min(near_m, far_m), m_lo), hi = std::min(std::max(near_m, far_m), m_hi);
+      const int32_t m_first = step_m > 0 ? lo : hi;
+      const uint8_t* cell = line_start + m_first * m_stride;
+      for (int32_t left = hi - lo; left >= 0; --left, cell += m_step) {
+        if (*cell && cell != start) {
+          const int32_t m = m_first + step_m * (hi - lo - left);
+          const int32_t dk = k - k0, dm = m - m0;
+          out = {int64_t{dk} * dk + int64_t{dm} * dm, kByRows ? m : k, kByRows ? k : m};
+          at_k = step_k > 0 ? near_v : far_v;
+          at_k1 = step_k > 0 ? far_v : near_v;
+          return Lean::kCell;
+        }
+      }
+      if (k == k_end) return Lean::kNone;
+      near_v = far_v;
+      near_m = far_m;
+    }
+  }
+
+  // The lean path's answer from LeanWalk, LineWalkDir when it asks, the
+  // border point and the full walk behind it, as FirstHit's general path
+  // gives it for these boxes.
+  template <bool kByRows>
+  static bool LeanHit(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                      int32_t step_x, int32_t step_y, glm::vec2& hit_pos) {
+    Cell cell;
+    float at_k = 0.0f, at_k1 = 0.0f;
+    const Lean lean = LeanWalk<kByRows>(grid, line, box, sx, sy, step_x, step_y, cell, at_k, at_k1);
+    if (lean == Lean::kNone) return false;
+    if (lean == Lean::kRedo) {
+      if (!LineWalk<kByRows>(grid, line, box, sx, sy, step_x, step_y, cell)) return false;
+      if (BorderPoint(line, cell, hit_pos)) return true;
+      return FullWalk(grid, line, box, sx, sy, hit_pos);
+    }
+    const float a = line.a, b = line.b;
+    const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
+    // The walk's values are BorderPoint's own: the same expressions at the
+    // same borders (cx + 1 and cy + 1 are exact).
+    const bool found = kByRows ? SlopedBorderPoint(line, cx, cy, at_k, at_k1, a * cx + b, a * (cx + 1.0f) + b, hit_pos)
+                               : SlopedBorderPoint(line, cx, cy, (cy - b) / a, (cy + 1.0f - b) / a, at_k, at_k1, hit_pos);
+    if (found) return true;
+    return FullWalk(grid, line, box, sx, sy, hit_pos);
+  }
+
+  // BorderPoint of a sloped line from the line's x at the cell's row
+  // borders (x0 at cy, x1 at cy + 1) and its y at the column borders (y0 at
+  // cx, y1 at cx + 1). The points are kept without branches: which count
+  // and which is nearest depend on where the line crosses, which no
+  // predictor guesses.
+  static bool SlopedBorderPoint(const LineParam& line, float cx, float cy, float x0, float x1, float y0, float y1,
+                                glm::vec2& out) {
+    bool have = false;
+    float best_x = 0.0f, best_y = 0.0f, best_d2 = 0.0f;
+    auto keep = [&](float x, float y, bool ok) {
+      const float dx = x - line.p1.x, dy = y - line.p1.y;
+      const float d2 = dx * dx + dy * dy;
+      const bool take = ok & (!have | (d2 < best_d2));
+      best_x = take ? x : best_x;
+      best_y = take ? y : best_y;
+      best_d2 = take ? d2 : best_d2;
+      have |= ok;
+    };
+    keep(x0, cy, OnBorderSpan(x0 - cx));
+    keep(x1, cy + 1.0f, OnBorderSpan(x1 - cx));
+    keep(cx, y0, OnBorderSpan(y0 - cy));
+    keep(cx + 1.0f, y1, OnBorderSpan(y1 - cy));
+    out = {best_x, best_y};
+    return have;
+  }
+
   // The point where the whole line meets the cell's border nearest to p1,
   // into `out`; false when the line meets none. A bool and an out value, not
   // an optional: the optional went through memory, and reading it back
@@ -405,29 +527,10 @@ struct WallBlock2D::Walk {
     using LT = LineParam::LINETYPE;
     const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
     if (line.linetype == LT::T_OTHER) {
-      // The same four points in the same order, CalcX and CalcY spelled out,
-      // kept without branches: which points count and which is nearest
-      // depend on where the line crosses, which no predictor guesses.
+      // The same four points in the same order, CalcX and CalcY spelled out.
       const float a = line.a, b = line.b;
-      bool have = false;
-      float best_x = 0.0f, best_y = 0.0f, best_d2 = 0.0f;
-      auto keep = [&](float x, float y, bool ok) {
-        const float dx = x - line.p1.x, dy = y - line.p1.y;
-        const float d2 = dx * dx + dy * dy;
-        const bool take = ok & (!have | (d2 < best_d2));
-        best_x = take ? x : best_x;
-        best_y = take ? y : best_y;
-        best_d2 = take ? d2 : best_d2;
-        have |= ok;
-      };
-      const float x0 = (cy - b) / a, x1 = (cy + 1.0f - b) / a;
-      const float y0 = a * cx + b, y1 = a * (cx + 1.0f) + b;
-      keep(x0, cy, OnBorderSpan(x0 - cx));
-      keep(x1, cy + 1.0f, OnBorderSpan(x1 - cx));
-      keep(cx, y0, OnBorderSpan(y0 - cy));
-      keep(cx + 1.0f, y1, OnBorderSpan(y1 - cy));
-      out = {best_x, best_y};
-      return have;
+      return SlopedBorderPoint(line, cx, cy, (cy - b) / a, (cy + 1.0f - b) / a, a * cx + b, a * (cx + 1.0f) + b,
+                               out);
     }
     bool have = false;
     float best_d2 = std::numeric_limits<float>::infinity();
@@ -583,13 +686,8 @@ bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const
       const int32_t ex = static_cast<int32_t>(p2.x), ey = static_cast<int32_t>(p2.y);
       const Walk::Box box = Walk::BoxOf(sx, sy, ex, ey);
       const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
-      Cell cell;
-      const bool found = std::abs(line.a) <= kSteepSlope
-                             ? Walk::LineWalk<false>(*this, line, box, sx, sy, step_x, step_y, cell)
-                             : Walk::LineWalk<true>(*this, line, box, sx, sy, step_x, step_y, cell);
-      if (!found) return false;
-      if (Walk::BorderPoint(line, cell, hit_pos)) return true;
-      return Walk::FullWalk(*this, line, box, sx, sy, hit_pos);
+      return std::abs(line.a) <= kSteepSlope ? Walk::LeanHit<false>(*this, line, box, sx, sy, step_x, step_y, hit_pos)
+                                             : Walk::LeanHit<true>(*this, line, box, sx, sy, step_x, step_y, hit_pos);
     }
   }
 

@@ -107,7 +107,17 @@ WallCollision::MODE WallCollision::GetMode() const {
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,
                                                                  int group_id) const {
-  PerfScope probe("wall check hit");
+  // The probe only when one is on: its destructor runs after the answer is
+  // built, which kept the answer in memory and stalled reading it back.
+  if (PerfChecker::AnyEnabled()) {
+    PerfScope probe("wall check hit");
+    return Answer(start_pos, end_pos, group_id);
+  }
+  return Answer(start_pos, end_pos, group_id);
+}
+
+std::optional<WallCollision::HIT_RESULT> WallCollision::Answer(glm::vec3 start_pos, glm::vec3 end_pos,
+                                                               int group_id) const {
   // The mode is read once: the stage configuration's reader is a call away.
   const MODE mode = GetMode();
   if (mode != MODE::NEW2) return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);

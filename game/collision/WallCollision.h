@@ -132,6 +132,8 @@ class WallCollision {
       return &box == col && version == tf->version() && col_center == box.center && col_size == box.size;
     }
   };
+  // CheckHit without its probe.
+  std::optional<HIT_RESULT> Answer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const;
   // CheckHit_Block's contact into pos (true) or none (false), without an
   // optional in between (see WallBlock2D::FirstHit).
   bool BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const;
