@@ -109,10 +109,14 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start
                                                                  int group_id) const {
   // The probe only when one is on: its destructor runs after the answer is
   // built, which kept the answer in memory and stalled reading it back.
-  if (PerfChecker::AnyEnabled()) {
-    PerfScope probe("wall check hit");
+  if (!PerfChecker::AnyEnabled()) [[likely]]
     return Answer(start_pos, end_pos, group_id);
-  }
+  return ProbedAnswer(start_pos, end_pos, group_id);
+}
+
+std::optional<WallCollision::HIT_RESULT> WallCollision::ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos,
+                                                                     int group_id) const {
+  PerfScope probe("wall check hit");
   return Answer(start_pos, end_pos, group_id);
 }
 

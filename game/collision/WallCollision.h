@@ -132,8 +132,11 @@ class WallCollision {
       return &box == col && version == tf->version() && col_center == box.center && col_size == box.size;
     }
   };
-  // CheckHit without its probe.
+  // CheckHit without its probe, and with it (kept out of line: inlined, its
+  // probe's set-up cost the probe-less queries a stack frame).
   std::optional<HIT_RESULT> Answer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const;
+  [[gnu::noinline]] std::optional<HIT_RESULT> ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos,
+                                                           int group_id) const;
   // CheckHit_Block's contact into pos (true) or none (false), without an
   // optional in between (see WallBlock2D::FirstHit).
   bool BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const;
