@@ -449,7 +449,11 @@ struct WallBlock2D::Walk {
       const float far_v = value_at(border);
       const int32_t far_m = clamped(far_v);
       if (near_corner(far_v, far_m)) return Lean::kRedo;
-      const int32_t lo = std::max(std::min(near_m, far_m), m_lo), hi = std::min(std::max(near_m, far_m), m_hi);
+      // The two in order without a branch: which comes first follows the
+      // query's direction, and GCC's branch for it was mispredicted at the
+      // first line of most queries. The values lie within a grid's size.
+      const int32_t diff = far_m - near_m, neg = diff & (diff >> 31);
+      const int32_t lo = std::max(near_m + neg, m_lo), hi = std::min(far_m - neg, m_hi);
       const int32_t m_first = step_m > 0 ? lo : hi;
       const uint8_t* cell = line_start + m_first * m_stride;
       for (int32_t left = hi - lo; left >= 0; --left, cell += m_step) {
@@ -457,8 +461,10 @@ struct WallBlock2D::Walk {
           const int32_t m = m_first + step_m * (hi - lo - left);
           const int32_t dk = k - k0, dm = m - m0;
           out = {int64_t{dk} * dk + int64_t{dm} * dm, kByRows ? m : k, kByRows ? k : m};
-          at_k = step_k > 0 ? near_v : far_v;
-          at_k1 = step_k > 0 ? far_v : near_v;
+          // Picked by index, not by a branch on the direction.
+          const float values[2] = {near_v, far_v};
+          at_k = values[step_k < 0];
+          at_k1 = values[step_k > 0];
           return Lean::kCell;
         }
       }
