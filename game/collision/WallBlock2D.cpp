@@ -27,6 +27,12 @@ constexpr float kCornerBand = 2e-5f;
 constexpr float kSteepSlope = 8.0f;
 // Grid sizes up to which every cell coordinate is exact in float.
 constexpr int32_t kLeanSize = 1 << 24;
+// The lean walk's shortcut to the border point (see LeanHit): the least
+// depth of the entry inside the border it crosses, and the largest band
+// and grid size it is taken for.
+constexpr float kEntryMargin = 0.05f;
+constexpr float kEntryBand = 0.01f;
+constexpr int32_t kEntryGrid = 1024;
 
 int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
   const int64_t dx = int64_t{x} - sx, dy = int64_t{y} - sy;
@@ -412,7 +418,7 @@ struct WallBlock2D::Walk {
   // would work out again.
   template <bool kByRows>
   static Lean LeanWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
-                       int32_t step_x, int32_t step_y, Cell& out, float& at_k, float& at_k1) {
+                       int32_t step_x, int32_t step_y, Cell& out, float& at_k, float& at_k1, float& band_out) {
     const float a = line.a, b = line.b;
     const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
     const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
@@ -424,6 +430,7 @@ struct WallBlock2D::Walk {
                                                 (static_cast<float>(box.ymax + 1) + std::abs(b)) / std::abs(a))
                                : kCornerBand * (2.0f + static_cast<float>(box.ymax + 1) + std::abs(b) +
                                                 std::abs(a) * static_cast<float>(box.xmax + 1));
+    band_out = band;
     const float far_band = 1.0f - band, corner_hi = clamp_hi + 0.5f;
     const ptrdiff_t w = grid.width;
     const ptrdiff_t k_stride = kByRows ? w : 1, m_stride = kByRows ? 1 : w;
@@ -481,8 +488,8 @@ struct WallBlock2D::Walk {
   static bool LeanHit(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
                       int32_t step_x, int32_t step_y, glm::vec2& hit_pos) {
     Cell cell;
-    float at_k = 0.0f, at_k1 = 0.0f;
-    const Lean lean = LeanWalk<kByRows>(grid, line, box, sx, sy, step_x, step_y, cell, at_k, at_k1);
+    float at_k = 0.0f, at_k1 = 0.0f, band = 1.0f;
+    const Lean lean = LeanWalk<kByRows>(grid, line, box, sx, sy, step_x, step_y, cell, at_k, at_k1, band);
     if (lean == Lean::kNone) return false;
     if (lean == Lean::kRedo) {
       if (!LineWalk<kByRows>(grid, line, box, sx, sy, step_x, step_y, cell)) return false;
@@ -491,6 +498,26 @@ struct WallBlock2D::Walk {
     }
     const float a = line.a, b = line.b;
     const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
+    // Most lines enter the cell through the border they were walked in by,
+    // well inside it, on a line of cells beyond the start's; that entry is
+    // then BorderPoint's answer, the same two numbers. Every other point it
+    // weighs is further along the line (a unit for the far border, at least
+    // kEntryMargin / kSteepSlope for a crossing of the other two: the walk's
+    // own coordinate moves at most kSteepSlope per unit of the other), or
+    // before the entry but over kEntryMargin / kSteepSlope outside the cell,
+    // far beyond the border tolerance. On a grid and with values this small
+    // (the band bounds them) rounding stays hundreds of times below those
+    // gaps. This spares a column walk the two divisions of its row crossings.
+    const int32_t k = kByRows ? cell.y : cell.x, k0 = kByRows ? sy : sx;
+    const int32_t step_k = kByRows ? step_y : step_x;
+    const float at[2] = {at_k, at_k1};
+    const float entry = at[step_k < 0], into = entry - (kByRows ? cx : cy);
+    if ((k != k0) & (band <= kEntryBand) & (into >= kEntryMargin) & (into <= 1.0f - kEntryMargin) &
+        (grid.width <= kEntryGrid) & (grid.hidth <= kEntryGrid)) {
+      const float border = static_cast<float>(step_k > 0 ? k : k + 1);
+      hit_pos = kByRows ? glm::vec2{entry, border} : glm::vec2{border, entry};
+      return true;
+    }
     // The walk's values are BorderPoint's own: the same expressions at the
     // same borders (cx + 1 and cy + 1 are exact).
     const bool found = kByRows ? SlopedBorderPoint(line, cx, cy, at_k, at_k1, a * cx + b, a * (cx + 1.0f) + b, hit_pos)
