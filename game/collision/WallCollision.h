@@ -147,7 +147,12 @@ class WallCollision {
   std::optional<HIT_RESULT> CollidersHit(const Segment& seg, int group_id, MODE mode) const;
   // CollidersHit of group 1 in NEW2 with the door index current and no
   // probe on: the same tests in the same order, on the kept door boxes.
-  std::optional<HIT_RESULT> DoorsHit(const Segment& seg) const;
+  // The contact goes to pos (true) or there is none (false), without an
+  // optional in between (see WallBlock2D::FirstHit).
+  bool DoorsHit(const Segment& seg, glm::vec3& pos) const;
+  // CollidersHit of group 1 in NEW2, through DoorsHit when it serves, into
+  // pos as DoorsHit.
+  bool DoorContact(const Segment& seg, glm::vec3& pos) const;
   std::optional<HIT_RESULT> TestEntry(const Segment& seg, const COLLISION_DATA& entry, MODE mode) const;
   // The engine ray test of one entry: along seg's ray after its bounds
   // reject when seg is given, else along ray up to d.
