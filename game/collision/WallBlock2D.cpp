@@ -3,7 +3,9 @@
 #include "game/collision/LineParam.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -407,10 +409,25 @@ struct WallBlock2D::Walk {
   // What LeanWalk came to.
   enum class Lean { kNone, kCell, kRedo };
 
+  // Bit i set when cell run[i] is blocked, for the 16 cells from run (the
+  // flags are 0 or 1; each group of eight bytes is packed by one multiply).
+  static uint32_t BlockedBits(const uint8_t* run) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t kLowBits = 0x0101010101010101u, kPack = 0x0102040810204080u;
+    uint64_t lo = 0, hi = 0;
+    std::memcpy(&lo, run, sizeof lo);
+    std::memcpy(&hi, run + sizeof lo, sizeof hi);
+    return static_cast<uint32_t>(((lo & kLowBits) * kPack) >> 56) |
+           (static_cast<uint32_t>(((hi & kLowBits) * kPack) >> 56) << 8);
+  }
+
   // LineWalkDir for the lean path's boxes (inside the grid, clear of row 0
   // and column 0), with the walking directions as signed steps at run time
-  // (one copy of the loop per sweep, not four) and the start cell dropped
-  // by its address. A border the line passes within the corner band of a
+  // (one copy of the loop per sweep, not four). Each line's cells are read
+  // at once from the flags laid out along that line (rows, or columns for
+  // the column walk) as a bit mask, and the first blocked one taken from the
+  // end the walk starts at, without a loop whose length no predictor
+  // guesses; the start cell's bit is cleared. A border the line passes within the corner band of a
   // grid corner, where LineWalkDir would look at the other sweep, answers
   // kRedo: the caller runs LineWalkDir, which is rare. On kCell the cell
   // goes to `out` with the line's values at the borders k and k + 1 of its
@@ -432,9 +449,10 @@ struct WallBlock2D::Walk {
                                                 std::abs(a) * static_cast<float>(box.xmax + 1));
     band_out = band;
     const float far_band = 1.0f - band, corner_hi = clamp_hi + 0.5f;
-    const ptrdiff_t w = grid.width;
-    const ptrdiff_t k_stride = kByRows ? w : 1, m_stride = kByRows ? 1 : w;
-    const ptrdiff_t m_step = step_m * m_stride, k_step = step_k * k_stride;
+    // Line k's cells are lines[k * line_len + m]; the padding behind the
+    // flags lets a line be read 16 cells at a time from any of its cells.
+    const ptrdiff_t line_len = kByRows ? grid.width : grid.hidth;
+    const uint8_t* const lines = kByRows ? grid.cells_.data() : grid.columns_.data();
     auto value_at = [&](int32_t border) {
       return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
     };
@@ -445,8 +463,8 @@ struct WallBlock2D::Walk {
       if (d > band && d < far_band) [[likely]] return false;
       return !(d < -band) && clamp_lo <= v && v <= corner_hi;
     };
-    const uint8_t* const start = grid.cells_.data() + k0 * k_stride + m0 * m_stride;
-    const uint8_t* line_start = start - m0 * m_stride;  // cell (k, 0)
+    const uint8_t* line_start = lines + k0 * line_len;  // cell (k, 0)
+    const ptrdiff_t k_step = step_k * line_len;
     int32_t border = step_k > 0 ? k0 : k0 + 1;
     float near_v = value_at(border);
     int32_t near_m = clamped(near_v);
@@ -461,19 +479,23 @@ struct WallBlock2D::Walk {
       // first line of most queries. The values lie within a grid's size.
       const int32_t diff = far_m - near_m, neg = diff & (diff >> 31);
       const int32_t lo = std::max(near_m + neg, m_lo), hi = std::min(far_m - neg, m_hi);
-      const int32_t m_first = step_m > 0 ? lo : hi;
-      const uint8_t* cell = line_start + m_first * m_stride;
-      for (int32_t left = hi - lo; left >= 0; --left, cell += m_step) {
-        if (*cell && cell != start) {
-          const int32_t m = m_first + step_m * (hi - lo - left);
-          const int32_t dk = k - k0, dm = m - m0;
-          out = {int64_t{dk} * dk + int64_t{dm} * dm, kByRows ? m : k, kByRows ? k : m};
-          // Picked by index, not by a branch on the direction.
-          const float values[2] = {near_v, far_v};
-          at_k = values[step_k < 0];
-          at_k1 = values[step_k > 0];
-          return Lean::kCell;
-        }
+      // A line spans at most kSteepSlope + 2 cells; more would be a fault
+      // of this walk, which LineWalkDir does not share.
+      const int32_t count = hi - lo + 1;
+      if (count > 16) [[unlikely]]
+        return Lean::kRedo;
+      uint32_t bits = BlockedBits(line_start + lo) & ((1u << std::max(count, 0)) - 1u);
+      const uint32_t start_off = static_cast<uint32_t>(m0 - lo);
+      if (k == k0 && start_off < 16) bits &= ~(1u << start_off);
+      if (bits) {
+        const int32_t m = lo + (step_m > 0 ? std::countr_zero(bits) : 31 - std::countl_zero(bits));
+        const int32_t dk = k - k0, dm = m - m0;
+        out = {int64_t{dk} * dk + int64_t{dm} * dm, kByRows ? m : k, kByRows ? k : m};
+        // Picked by index, not by a branch on the direction.
+        const float values[2] = {near_v, far_v};
+        at_k = values[step_k < 0];
+        at_k1 = values[step_k > 0];
+        return Lean::kCell;
       }
       if (k == k_end) return Lean::kNone;
       near_v = far_v;
@@ -659,7 +681,9 @@ void WallBlock2D::Create(int _width, int _hidth) {
   width = std::max(_width, 0);
   hidth = std::max(_hidth, 0);
   block_list.assign(static_cast<size_t>(width) * static_cast<size_t>(hidth), false);
-  cells_.assign(block_list.size(), 0);
+  cells_.assign(block_list.size() + kLinePad, 0);
+  columns_.assign(block_list.size() + kLinePad, 0);
+  synced_ = {block_list.size(), width, hidth};
   // Both sweeps of one segment list at most two cells per column and row of
   // the walked area, so queries never grow this.
   scratch_.clear();
@@ -671,6 +695,8 @@ void WallBlock2D::Clear() {
   hidth = 0;
   block_list.clear();
   cells_.clear();
+  columns_.clear();
+  synced_ = {};
 }
 
 bool WallBlock2D::At(int ix, int iy) const {
@@ -683,10 +709,21 @@ void WallBlock2D::Set(int ix, int iy, bool b) {
   const size_t index = static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width);
   block_list[index] = b;
   cells_[index] = b ? 1 : 0;
+  columns_[static_cast<size_t>(iy) + static_cast<size_t>(ix) * static_cast<size_t>(hidth)] = b ? 1 : 0;
 }
 
 void WallBlock2D::SyncCells() const {
-  cells_.assign(block_list.begin(), block_list.end());
+  const size_t n = block_list.size();
+  cells_.assign(n + kLinePad, 0);
+  std::copy(block_list.begin(), block_list.end(), cells_.begin());
+  columns_.assign(n + kLinePad, 0);
+  // A list that does not fit the grid is answered none before any walk.
+  if (n == static_cast<size_t>(width) * static_cast<size_t>(hidth)) {
+    for (size_t iy = 0; iy < static_cast<size_t>(hidth); ++iy)
+      for (size_t ix = 0; ix < static_cast<size_t>(width); ++ix)
+        columns_[iy + ix * static_cast<size_t>(hidth)] = cells_[ix + iy * static_cast<size_t>(width)];
+  }
+  synced_ = {n, width, hidth};
 }
 
 std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::vec2 p2) const {
@@ -697,7 +734,7 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
 
 bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const {
   if (width <= 0 || hidth <= 0) return false;
-  if (cells_.size() != block_list.size()) SyncCells();
+  if (synced_.size != block_list.size() || synced_.width != width || synced_.hidth != hidth) SyncCells();
   if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return false;
   const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
 

@@ -465,6 +465,27 @@ TEST(WallBlock2DTest, FlagsRebuiltInPlaceAreSeen) {
   EXPECT_FALSE(grid.CheckHit({0.5f, 0.5f}, {5.5f, 0.5f}));
 }
 
+// The walk's copies of the flags follow the grid's size too: a grid given
+// new sides over a list of the same length, rebuilt in place, is read with
+// the new sides by the row and the column walk alike.
+TEST(WallBlock2DTest, NewSidesOverAListOfTheSameLengthAreSeen) {
+  WallBlock2D grid;
+  grid.Create(6, 4);
+  ASSERT_FALSE(grid.CheckHit({1.5f, 1.2f}, {2.6f, 4.5f}));
+  grid.width = 4;
+  grid.hidth = 6;
+  grid.block_list.assign(24, false);
+  grid.block_list[2 + 3 * 4] = true;  // cell (2, 3)
+  for (const auto& [p1, p2] : {std::pair{glm::vec2(1.5f, 1.2f), glm::vec2(2.6f, 4.5f)},     // slope 3
+                               std::pair{glm::vec2(2.4f, 1.1f), glm::vec2(2.55f, 5.5f)}}) {  // steep
+    const auto got = grid.CheckHit(p1, p2);
+    const auto want = ByTheListing(grid, p1, p2);
+    ASSERT_TRUE(got) << p1.x << "," << p1.y;
+    ASSERT_TRUE(want);
+    EXPECT_EQ(got->hit_pos, *want);
+  }
+}
+
 // Distance along p1->p2 to the first blocked cell the segment enters, by a
 // plain cell-by-cell walk; none when it never enters one.
 std::optional<float> WalkDistance(const WallBlock2D& grid, glm::vec2 p1, glm::vec2 p2) {
