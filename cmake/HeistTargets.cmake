@@ -1,9 +1,13 @@
 # Shared compile settings and the source-glob helper every layer uses, so a
 # new file in a folder joins its library without editing a CMakeLists.
+# -Wnull-dereference is left out: it only acts once the optimiser runs, and
+# there it flags paths inside the standard library's own headers (streambuf,
+# std::function) that no caller can reach, so release builds drowned in it
+# while debug builds never saw it.
 add_library(heist_warnings INTERFACE)
 target_compile_options(heist_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Woverloaded-virtual -Wnull-dereference -Wno-unused-parameter)
+  -Woverloaded-virtual -Wno-unused-parameter)
 
 # heist_glob_sources(<out-var> <dir>...) collects every .cpp below the dirs.
 function(heist_glob_sources out)

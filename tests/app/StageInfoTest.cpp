@@ -54,7 +54,7 @@ TEST_F(StageInfoTest, LoadsPlacesAndWalksTheLayoutToDepthTwo) {
   // the doors and the patrol points under the guards are not reported.
   EXPECT_EQ(Walk(), (std::vector<std::string>{"Start", "Start/start", "Npc", "Npc/npc_00", "Npc/npc_01", "Treasure",
                                               "Treasure/tr_02", "Treasure/tr_04", "Door", "Door/door_00",
-                                              "Door/door_01", "Goal", "Goal/goal_00"}));
+                                              "Door/door_01", "Hole", "Hole/hole_00"}));
   RESOURCE* res = manager->GetResource("stageinfo", "no group");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->state, RESOURCE::STATE::SUCCESS);

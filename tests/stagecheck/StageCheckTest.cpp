@@ -160,10 +160,29 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
   }
 }
 
+// A walker whose line never meets the hole, but whose moving floor carries
+// it down through the gap onto it, can be killed; with the floor pointing
+// up into the wall it cannot.
+TEST(StageCheckTest, AMovingFloorCarriesTheWalkerOntoItsTrap) {
+  struct Case {
+    const char* stage;
+    int status;
+    int faults;
+  };
+  const Case cases[] = {{"FCONVEY", 0, 0}, {"FCONVEYUP", 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    test::RunResult r = Check("--assets " + Fixtures() + " " + c.stage);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_EQ(Count(r.output, "stage " + std::string(c.stage) + ":"), c.faults) << r.output;
+    EXPECT_EQ(Count(r.output, "carries a treasure, but no hole"), c.faults) << r.output;
+  }
+}
+
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 22 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 24 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

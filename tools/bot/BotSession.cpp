@@ -11,7 +11,9 @@
 #include "game/map/MapGimmick.h"
 #include "game/map/MapObject.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace heist {
 
@@ -19,8 +21,15 @@ namespace {
 constexpr float kStepSeconds = 1.0f / 60.0f;
 }  // namespace
 
-BotSession::BotSession(const std::string& stage_id, bool blind, std::string scene)
+BotSession::BotSession(const std::string& stage_id, bool blind, std::string scene, const std::string& data_dir)
     : scene_(std::move(scene)), blind_(blind) {
+  if (!data_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir, ec);
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) Log::Warning("BotSession: cannot make the data folder {}: {}", data_dir, ec.message());
+    engine_.application().SetPersistentDataPath(data_dir);
+  }
   engine_.application().SetLaunchOption("stage", stage_id);
   engine_.application().SetLaunchOption("headless", "1");
   engine_.input().SetScreen(1080, 1920);
@@ -54,6 +63,8 @@ BotSession::~BotSession() {
   engine_.RemoveFrameHook(hook_);
   engine_.Shutdown();
   Log::RemoveSink(sink_);
+  std::error_code ec;
+  std::filesystem::remove_all(engine_.application().persistentDataPath(), ec);
 }
 
 void BotSession::FindParts() {

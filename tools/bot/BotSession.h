@@ -12,6 +12,10 @@
 // gives the frames and taps that took; PlayLeadIn replays them in later
 // sessions.
 //
+// With a data folder the session starts from a fresh install there (the
+// folder emptied first), as each replay is checked; without one it uses
+// the default folder as it finds it.
+//
 // A blind session switches the guards' sight and the player's deaths off
 // before the first step: guards then walk their patrols exactly as they do
 // while nobody is seen, which is what the planner predicts from.
@@ -39,7 +43,8 @@ class BotSession {
   // The end of a run as the referee logs it.
   enum class Outcome { Running, Cleared, Caught, Hit };
 
-  BotSession(const std::string& stage_id, bool blind, std::string scene = "PlayCheck");
+  BotSession(const std::string& stage_id, bool blind, std::string scene = "PlayCheck",
+             const std::string& data_dir = "");
   ~BotSession();
   BotSession(const BotSession&) = delete;
   BotSession& operator=(const BotSession&) = delete;

@@ -5,10 +5,16 @@
 #include "game/map/MapObject.h"
 #include "tools/bot/BotSession.h"
 
+#include <utility>
+
 namespace heist {
 
+void GuardTimeline::Add(long frame, Sample sample) {
+  if (samples_.empty()) first_ = frame;
+  samples_.push_back(std::move(sample));
+}
+
 void GuardTimeline::Record(const BotSession& session) {
-  if (samples_.empty()) first_ = session.frames();
   Sample s;
   if (NPCController* npc = session.guards()) {
     for (const NpcAI* ai : npc->npcList) {
@@ -31,7 +37,7 @@ void GuardTimeline::Record(const BotSession& session) {
     states(MapObject::OBJ_TYPE::TREASURE, s.treasures);
     states(MapObject::OBJ_TYPE::KEY, s.keys);
   }
-  samples_.push_back(std::move(s));
+  Add(session.frames(), std::move(s));
 }
 
 const GuardTimeline::Sample& GuardTimeline::At(long frame) const {

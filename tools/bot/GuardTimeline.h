@@ -31,6 +31,8 @@ class GuardTimeline {
   // Records the state after the session's current frame; frames follow
   // one another from the first one recorded.
   void Record(const BotSession& session);
+  // Adds the sample of `frame`, which follows the last one added.
+  void Add(long frame, Sample sample);
 
   // The sample of `frame`; frames outside the record answer the nearest.
   const Sample& At(long frame) const;

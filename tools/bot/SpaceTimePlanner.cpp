@@ -59,9 +59,14 @@ glm::vec3 SpaceTimePlanner::Move(glm::vec3 pos, glm::vec3& dir, int dx, int dz) 
   return next;
 }
 
-bool SpaceTimePlanner::Clear(glm::vec3 pos) const {
+bool SpaceTimePlanner::OffLasers(glm::vec3 pos) const {
   for (const glm::vec3& l : lasers)
     if (glm::distance(glm::vec2(l.x, l.z), glm::vec2(pos.x, pos.z)) < kLaserRadius) return false;
+  return true;
+}
+
+bool SpaceTimePlanner::Clear(glm::vec3 pos) const {
+  if (!OffLasers(pos)) return false;
   for (const Box& b : keep_out)
     if (b.Contains({pos.x, pos.z})) return false;
   return true;
@@ -93,35 +98,88 @@ bool SpaceTimePlanner::Safe(glm::vec3 pos, long frame, int skip) const {
   return true;
 }
 
-bool SpaceTimePlanner::Reachable(glm::vec3 start, const Goal& goal) {
-  std::vector<std::pair<glm::vec3, glm::vec3>> queue{{start, {0.0f, 0.0f, -1.0f}}};
-  std::unordered_set<int64_t> seen;
-  auto key = [&](glm::vec3 p) {
-    return ((static_cast<int64_t>(std::lround((p.x - start.x) / kMerge)) + 32768) << 20) |
-           (static_cast<int64_t>(std::lround((p.z - start.z) / kMerge)) + 32768);
-  };
-  seen.insert(key(start));
-  for (size_t q = 0; q < queue.size() && q < max_nodes; ++q) {
-    if (goal.met(queue[q].first, 0)) return true;
-    for (int dz = -1; dz <= 1; ++dz)
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (dx == 0 && dz == 0) continue;
-        glm::vec3 dir = queue[q].second;
-        const glm::vec3 p = Move(queue[q].first, dir, dx, dz);
-        if (Clear(p) && seen.insert(key(p)).second) queue.push_back({p, dir});
-      }
+const std::vector<GuardTimeline::Guard>& SpaceTimePlanner::StandingGuards() {
+  if (standing_) return *standing_;
+  standing_.emplace();
+  if (timeline_.empty()) return *standing_;
+  const GuardTimeline::Sample& first = timeline_.At(timeline_.first());
+  for (size_t k = 0; k < first.guards.size(); ++k) {
+    const GuardTimeline::Guard& g = first.guards[k];
+    bool still = g.live;
+    for (long f = timeline_.first() + 1; f <= timeline_.last() && still; ++f) {
+      const auto& guards = timeline_.At(f).guards;
+      still = k < guards.size() && guards[k].live && guards[k].pos == g.pos && guards[k].fwd == g.fwd;
+    }
+    if (still) standing_->push_back(g);
+  }
+  return *standing_;
+}
+
+bool SpaceTimePlanner::Watched(glm::vec3 pos, bool with_sight) const {
+  for (const GuardTimeline::Guard& g : *standing_) {
+    if (glm::distance(glm::vec2(g.pos.x, g.pos.z), glm::vec2(pos.x, pos.z)) < kCatch + margins.catch_) return true;
+    if (with_sight && Sees(g, pos)) return true;
   }
   return false;
 }
 
+WalkField& SpaceTimePlanner::FieldFrom(glm::vec3 start) {
+  for (auto& c : fields_)
+    if (c->start == start) return c->field;
+  StandingGuards();
+  auto c = std::make_unique<CachedField>();
+  c->start = start;
+  c->field.Build(
+      start, [this](glm::vec3 p, glm::vec3& dir, int dx, int dz) { return Move(p, dir, dx, dz); },
+      [this](glm::vec3 p) { return OffLasers(p); }, max_places);
+  fields_.push_back(std::move(c));
+  return fields_.back()->field;
+}
+
+WalkField& SpaceTimePlanner::Aim(glm::vec3 start, const Goal& goal, bool& aimed) {
+  WalkField& field = FieldFrom(start);
+  // A lure's own guard is to see the player: only touch counts for it.
+  const bool with_sight = sight && goal.lure_guard < 0;
+  auto allowed = [&](glm::vec3 p) { return Clear(p) && !Watched(p, with_sight); };
+  // For a goal that also asks for a time, the box it lies in.
+  auto in_box = [&](glm::vec3 p) {
+    return std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z)) <= goal.radius;
+  };
+  aimed = goal.spatial ? field.Aim([&](glm::vec3 p) { return goal.met(p, 0); }, allowed) : field.Aim(in_box, allowed);
+  return field;
+}
+
+bool SpaceTimePlanner::Reachable(glm::vec3 start, const Goal& goal) {
+  bool aimed = false;
+  Aim(start, goal, aimed);
+  return aimed;
+}
+
 std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const Goal& goal) {
   visited_ = 0;
-  if (goal.spatial && !Reachable(start, goal)) return std::nullopt;
+  rejected_ = false;
+  bool aimed = false;
+  const WalkField& field = Aim(start, goal, aimed);
+  last_field_ = &field;
+  const int from_start = field.Steps(start);
+  if (!aimed || from_start == WalkField::kCut || from_start > max_frames) {
+    rejected_ = true;
+    return std::nullopt;
+  }
+  const long least = std::max(static_cast<long>(from_start), goal.earliest - frame);
+  const size_t budget = std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0L, least)));
   std::vector<Node> nodes;
   nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, 0});
-  auto h = [&](glm::vec3 p) {
+  // Steps by the field; a place it never met falls back on the straight
+  // line. The second answer is false for a place cut off from the goal.
+  auto h = [&](glm::vec3 p, long f, bool& open_way) {
+    open_way = true;
+    const int steps = field.Steps(p);
+    const auto wait = static_cast<float>(std::max(0L, goal.earliest - f));
+    if (steps >= 0) return std::max(wait, static_cast<float>(steps));
+    if (steps == WalkField::kCut) open_way = false;
     const float cheb = std::max(std::abs(p.x - goal.center.x), std::abs(p.z - goal.center.z));
-    return std::max(0.0f, cheb - goal.radius) / kStep;
+    return std::max(wait, std::max(0.0f, cheb - goal.radius) / kStep);
   };
   // Open list by f = g + h; ties go to the later frame (nearer the goal).
   using Entry = std::pair<float, int>;
@@ -131,16 +189,23 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   };
   std::priority_queue<Entry, std::vector<Entry>, decltype(cmp)> open(cmp);
   std::unordered_set<int64_t> seen;
+  // With no guard left to dodge, a place is as good at any frame: one
+  // node per place keeps a long detour round a wall within the node cap.
+  bool any_live = false;
+  for (long f = frame; f <= frame + max_frames && f <= timeline_.last() && !any_live; ++f)
+    for (const GuardTimeline::Guard& g : timeline_.At(f).guards) any_live = any_live || g.live;
+  const bool timeless = goal.spatial && !any_live;
   auto state_key = [&](glm::vec3 p, long f) {
     const auto i = static_cast<int64_t>(std::lround((p.x - start.x) / kMerge)) + 32768;
     const auto j = static_cast<int64_t>(std::lround((p.z - start.z) / kMerge)) + 32768;
-    return (i << 40) | (j << 24) | (f - frame);
+    return (i << 40) | (j << 24) | (timeless ? 0 : f - frame);
   };
   seen.insert(state_key(start, frame));
-  open.push({h(start), 0});
+  bool open_way = true;
+  open.push({h(start, frame, open_way), 0});
   int found = -1;
   if (goal.met(start, frame)) found = 0;
-  while (found < 0 && !open.empty() && visited_ < max_nodes) {
+  while (found < 0 && !open.empty() && visited_ < budget) {
     const int cur = open.top().second;
     open.pop();
     ++visited_;
@@ -154,6 +219,9 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
         if (!seen.insert(state_key(p, f)).second) continue;
         if (!Clear(p)) continue;
         const bool met = goal.met(p, f);
+        if (!met && std::any_of(goal.touch_once.begin(), goal.touch_once.end(),
+                                [&](const Box& b) { return b.Contains({p.x, p.z}); }))
+          continue;
         if (!Safe(p, f, met ? goal.lure_guard : -1)) continue;
         nodes.push_back({p, dir, f, cur, KeyPlan::Keys(dx, dz)});
         const int id = static_cast<int>(nodes.size()) - 1;
@@ -161,7 +229,8 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
           found = id;
           break;
         }
-        open.push({static_cast<float>(f - frame) + 1.2f * h(p), id});
+        const float to_go = h(p, f, open_way);
+        if (open_way) open.push({static_cast<float>(f - frame) + greed * to_go, id});
       }
     }
   }

@@ -9,13 +9,23 @@
 // see it on that frame.
 // The sight test is the guards' own (range 6, the ±58° cone, walls in the
 // way) widened by margins, because the walk's guards are predicted.
+//
+// Before the search a time-free walk field (WalkField, one per start, so
+// one per probe) answers whether the goal can be reached at
+// all with the traps, the keep-out boxes and the guards that never move in
+// the way, and how many steps each place lies from it. A goal it cannot
+// reach in the time allowed costs no search; the steps are the search's
+// heuristic, and the search may visit a number of nodes in proportion to
+// them, so a goal the moving guards keep closed fails in milliseconds.
 #include "tools/bot/GuardTimeline.h"
 #include "tools/bot/KeyPlan.h"
+#include "tools/bot/WalkField.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -50,6 +60,11 @@ class SpaceTimePlanner {
     // `met` ignores the frame, so a walk without guards tells at once
     // whether the goal can be reached at all.
     bool spatial = false;
+    // `met` holds no sooner than this frame: the heuristic counts the wait.
+    long earliest = 0;
+    // Buttons that act once, on first touch: the walk enters these only on
+    // the node that meets the goal, so passing by early fires nothing.
+    std::vector<Box> touch_once{};
   };
 
   SpaceTimePlanner(const WallCollision& walls, const GuardTimeline& timeline) : walls_(walls), timeline_(timeline) {}
@@ -62,11 +77,20 @@ class SpaceTimePlanner {
   bool sight = true;
   long max_frames = 900;          // how far past the start the walk may end
   size_t max_nodes = 600000;
+  // The search's nodes for a goal: this many, plus per step of its walk.
+  size_t base_nodes = 20000;
+  size_t nodes_per_step = 400;
+  size_t max_places = 250000;     // of the walk field
+  // The heuristic's weight: above 1 the search heads for the goal first
+  // and waits only where a guard makes it, at the cost of a walk a little
+  // longer than the shortest.
+  float greed = 1.2f;
 
   // The keys from `start` at frame `frame` (the frame already run) to a
   // goal node; none when no allowed walk reaches one in time.
   std::optional<KeyPlan> Plan(glm::vec3 start, long frame, const Goal& goal);
-  // Can the body walk from `start` to the goal with no guard in the way?
+  // Can the body walk from `start` to the goal past the traps, the
+  // keep-out boxes and the standing guards (their sight too when `sight`)?
   bool Reachable(glm::vec3 start, const Goal& goal);
   // Is `pos` safe from every guard after frame `frame`? (`skip`: a guard
   // left out of the sight test, not of the touch test.)
@@ -78,16 +102,37 @@ class SpaceTimePlanner {
   glm::vec3 Move(glm::vec3 pos, glm::vec3& dir, int dx, int dz);
   // How many nodes the last Plan visited.
   size_t visited() const { return visited_; }
+  // Did the last Plan end before any search (the walk field showed the
+  // goal out of reach)?
+  bool rejected() const { return rejected_; }
+  // The walk field the last Plan aimed (null before any).
+  const WalkField* field() const { return last_field_; }
 
  private:
+  struct CachedField {
+    glm::vec3 start{0.0f};
+    WalkField field;
+  };
   bool Sees(const GuardTimeline::Guard& g, glm::vec3 pos) const;
+  // Guards in play that keep their place and facing over the whole timeline.
+  const std::vector<GuardTimeline::Guard>& StandingGuards();
+  bool Watched(glm::vec3 pos, bool sight) const;
+  bool OffLasers(glm::vec3 pos) const;
+  WalkField& FieldFrom(glm::vec3 start);
+  // Aims the field from `start` at the goal through the places its walk
+  // may use.
+  WalkField& Aim(glm::vec3 start, const Goal& goal, bool& aimed);
 
   const WallCollision& walls_;
   const GuardTimeline& timeline_;
   // Body steps by (place to 0.01, keys): most nodes of a search revisit a
   // few thousand places at later frames, and the push-out is the cost.
   std::unordered_map<int64_t, glm::vec3> moves_;
+  std::vector<std::unique_ptr<CachedField>> fields_;
+  std::optional<std::vector<GuardTimeline::Guard>> standing_;
+  const WalkField* last_field_ = nullptr;
   size_t visited_ = 0;
+  bool rejected_ = false;
 };
 
 }  // namespace heist

@@ -8,8 +8,10 @@
 // or spike so its chase runs into it, survive the last take), walks to each
 // with the space-time planner and recurses depth first on the longer plan.
 // A branch dies when its probe ends in a catch or a hit, or makes no
-// progress; the search stops at the first clear, after `max_attempts`
-// probes or after `max_seconds`.
+// progress. A search that runs out of branches starts again with a
+// greedier planner that may spend more on each goal; the search stops at
+// the first clear, after `max_attempts` probes in a round or after
+// `max_seconds`.
 #include "tools/bot/KeyPlan.h"
 
 #include <chrono>
@@ -38,19 +40,23 @@ class StageBot {
   explicit StageBot(std::string stage_id, std::string scene = "PlayCheck")
       : stage_id_(std::move(stage_id)), scene_(std::move(scene)) {}
 
-  int max_attempts = 400;
+  int max_attempts = 400;  // per round
   double max_seconds = 120.0;  // the search gives up after this long
   long horizon = 900;  // blind frames recorded past the plan
   bool verbose = false;
+  // Each session starts from a fresh install in this folder (none: the
+  // default data folder as found).
+  std::string data_dir;
 
   Result Solve();
 
  private:
   struct Facts;
   struct Candidate;
-  enum class Probed { Running, Cleared, Failed };
+  // Unbuilt: the scene had no player at some frame of the plan.
+  enum class Probed { Running, Cleared, Failed, Unbuilt };
   // Goals walked out per probe before it is closed.
-  static constexpr size_t kPlansPerProbe = 3;
+  static constexpr size_t kPlansPerProbe = 6;
 
   Probed Probe(const KeyPlan& plan, int depth, Facts& facts, GuardTimeline& timeline,
                std::unique_ptr<BotSession>& session);
@@ -63,6 +69,8 @@ class StageBot {
   std::string last_fault_;
   std::string furthest_;
   int best_progress_ = -1;
+  size_t round_ = 0;
+  int round_attempts_ = 0;
   std::chrono::steady_clock::time_point deadline_;
 };
 

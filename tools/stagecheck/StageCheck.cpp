@@ -101,6 +101,12 @@ struct Deadly {
   }
 };
 
+// A moving floor: a guard on its footprint is carried along its forward.
+struct Conveyor {
+  Zone footprint;
+  V2 forward{0.0f};
+};
+
 struct Layout {
   std::vector<Point> nodes;       // every placed node, for the floor rule
   std::vector<Point> treasures;   // on the floor
@@ -109,6 +115,7 @@ struct Layout {
   std::vector<Trap> traps;        // hole, heavy, turret, anim
   std::vector<Point> goals;
   std::vector<Deadly> deadly;     // lasers and spikes
+  std::vector<Conveyor> conveyors;  // moving floors
   std::vector<std::pair<Point, std::pair<std::string, std::string>>> templates;  // (node, (key, group))
 };
 
@@ -211,6 +218,9 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     out.deadly.push_back({path, {}, Footprint(node)});
   } else if (group == "Goal") {
     out.goals.push_back({path, pos});
+  } else if (group == "Move") {
+    const glm::vec3 f = node->forward();
+    if (glm::length(V2(f.x, f.z)) > 1e-5f) out.conveyors.push_back({Footprint(node), glm::normalize(V2(f.x, f.z))});
   }
 }
 
@@ -414,6 +424,28 @@ std::vector<V2> PatrolSamples(const Guard& g) {
   return out;
 }
 
+// Where moving floors take a guard that walks the given places: each step
+// on a floor carries it 0.1333 along the floor's forward, and the push goes
+// on for 10 steps after it leaves the footprint, unless a wall stops it.
+std::vector<V2> CarriedSamples(const std::vector<V2>& path, const std::vector<Conveyor>& conveyors,
+                               const ClearanceGrid& grid) {
+  constexpr float kCarry = 0.13333334f;
+  constexpr int kCarrySteps = 10;
+  std::vector<V2> out;
+  for (const Conveyor& c : conveyors)
+    for (V2 p : path) {
+      if (!c.footprint.Contains(p)) continue;
+      for (int after = 0; after < kCarrySteps;) {
+        const V2 next = p + c.forward * kCarry;
+        if (!grid.IsFloor(next.x, next.y)) break;
+        p = next;
+        out.push_back(p);
+        if (!c.footprint.Contains(p)) ++after;
+      }
+    }
+  return out;
+}
+
 class Rules {
  public:
   Rules(std::string id, ClearanceGrid& grid, Layout& layout, V2 start)
@@ -608,7 +640,9 @@ class Rules {
   void Carriers() {
     for (const Guard& g : layout_.guards) {
       if (g.carried.empty()) continue;
-      const std::vector<V2> path = PatrolSamples(g);
+      std::vector<V2> path = PatrolSamples(g);
+      const std::vector<V2> carried = CarriedSamples(path, layout_.conveyors, grid_);
+      path.insert(path.end(), carried.begin(), carried.end());
       bool killable = false;
       for (size_t i = 0; i < layout_.traps.size() && !killable; ++i) {
         if (i >= button_reached_.size() || !button_reached_[i]) continue;

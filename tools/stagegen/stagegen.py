@@ -127,6 +127,7 @@ class Stage:
         self.keys = 0
         self.pending_keys = []  # doors whose keys the rooms below must hold
         self.dividers = []  # the wall rows between rooms
+        self.turret_button = None  # a gun room's button and guard column, for the divider below
         self.wall_row()
 
     # rows -----------------------------------------------------------------
@@ -344,7 +345,9 @@ def room_chain(st, args):
 
 def room_turret(st, args):
     """A turret on the left wall firing along the row a guard walks up and
-    down across; the button in the room's lower right corner."""
+    down across; the button in a lower corner of the room, on the side of
+    the way in from below (the right one unless every gap is left of the
+    guard)."""
     h = int(args.get("h", 4))
     r0 = st.floor_rows(h)
     z = -(r0 + 1)
@@ -354,7 +357,10 @@ def room_turret(st, args):
     if "twin" in args:
         # A second gun on the right wall, on the row below, firing back.
         targets.append((st.w - 2, z - 1, -90))
-    st.trap("Turret", "turret", "turret", (1, z), [(st.w - 2, -(r0 + h - 1))], targets)
+    node = st.trap("Turret", "turret", "turret", (1, z), [(st.w - 2, -(r0 + h - 1))], targets)
+    # The guard walks the room's full height, so it cannot be passed below:
+    # the divider under the room moves the button to the entrance's side.
+    st.turret_button = (node.children[0], gx)
     if "loot" in args:
         st.treasure(st.w - 2, -r0)
 
@@ -431,6 +437,11 @@ def divider(st, args):
     for g in gaps:
         st.rows[r][g] = 1
         st.rows[r][g + 1] = 1
+    if st.turret_button:
+        button, gx = st.turret_button
+        if all(g + 1 < gx for g in gaps):
+            button.pos = (1.0, button.pos[1])
+        st.turret_button = None
     if "door" in args:
         g = gaps[0]
         d = st.groups["Door"].add(Node(st.next_name("door", "door"), (g + 0.5, -r), 0, (2, 1)))
@@ -558,6 +569,7 @@ def build(stage_id, width, seed, rooms, notches=6):
             divider(st, args)
             continue
         before = len(st.rows)
+        st.turret_button = None
         keys = st.pending_keys
         st.pending_keys = []
         ROOMS[name](st, args)
