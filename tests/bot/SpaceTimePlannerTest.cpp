@@ -1,7 +1,8 @@
 // The planner on a small walled maze: the walk field's steps bound every
 // walk from below and see the detour a wall forces, a goal the field shows
-// out of reach fails before any space-time search, and a goal of time
-// alone is reached within the nodes a goal may cost.
+// out of reach fails before any space-time search, a goal of time alone is
+// reached within the nodes a goal may cost, and a one-shot button is
+// stepped on only when the goal is met.
 #include "tools/bot/SpaceTimePlanner.h"
 
 #include "game/collision/WallCollision.h"
@@ -135,6 +136,33 @@ TEST_F(PlannerMaze, AGoalOfTimeAloneIsWaitedOutWithinTheNodeBudget) {
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->size(), 240u);
   EXPECT_LE(planner.visited(), planner.base_nodes);
+}
+
+// A one-shot button: the goal wants the player on it no sooner than frame
+// 60; reaching it takes about 20. Without the touch box the walk may stand
+// on the button early and wait there, which would fire it too soon.
+TEST_F(PlannerMaze, TouchOnceBoxIsEnteredOnlyOnTheGoalFrame) {
+  const glm::vec3 start = Cell(3, 11), button = Cell(7, 11);
+  const SpaceTimePlanner::Box zone{{button.x - 1.5f, button.z - 1.5f}, {button.x + 1.5f, button.z + 1.5f}};
+  const auto on = [zone](glm::vec3 p) { return zone.Contains({p.x, p.z}); };
+  for (const bool once : {false, true}) {
+    SpaceTimePlanner planner(wc, none);
+    // The heuristic sees no wait here, so the walk heads straight for the
+    // button; the budget lets it wait out the frames wherever it stands.
+    planner.base_nodes = planner.max_nodes;
+    Goal goal{[&](glm::vec3 p, long f) { return on(p) && f >= 60; }, button, 1.5f, -1};
+    if (once) goal.touch_once.push_back(zone);
+    const std::optional<KeyPlan> plan = planner.Plan(start, 0, goal);
+    ASSERT_TRUE(plan) << "once " << once;
+    EXPECT_GE(plan->size(), 60u);
+    const std::vector<glm::vec3> walk = Walk(planner, start, *plan);
+    EXPECT_TRUE(on(walk.back()));
+    const auto early = std::count_if(walk.begin() + 1, walk.end() - 1, on);
+    if (once)
+      EXPECT_EQ(early, 0) << "the walk touched the button before the goal frame";
+    else
+      EXPECT_GT(early, 0) << "the open walk should wait on the button (the case the box is for)";
+  }
 }
 
 }  // namespace
