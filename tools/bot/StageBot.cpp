@@ -615,7 +615,8 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   const size_t presses = out.size();
   // A weight's button, pressed when guards will stand on its markers. A
   // weight drops once: when one press can crush more guards than one (two
-  // walkers passing under a shared weight), that press is tried first.
+  // walkers passing under a shared weight), only such a press is tried.
+  std::vector<bool> shared_drop(facts.buttons.size(), false);
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
     const Facts::Button& b = facts.buttons[n];
     if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.spent || b.buttons.empty()) continue;
@@ -623,7 +624,12 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     for (const glm::vec3& p : b.buttons) press.push_back(Around(p, kPress, kPress));
     const std::shared_ptr<const std::vector<int>> crushed = CrushCounts(timeline, t0, b.markers);
     const int best = crushed->empty() ? 0 : *std::max_element(crushed->begin(), crushed->end());
-    for (int least = std::max(best, 1); least >= 1; least = least > 1 ? 1 : 0) {
+    // Only the best press is offered: a single crush when two were on
+    // offer would leave the other guard with no trap of its own (walkers
+    // sharing a weight have none other), and the weight is spent.
+    shared_drop[n] = best >= 2;
+    {
+      const int least = std::max(best, 1);
       Goal g{[press, crushed, t0, least](glm::vec3 p, long f) {
                const long k = f - t0;
                return std::any_of(press.begin(), press.end(), [p](const Box& z) { return z.Contains({p.x, p.z}); }) &&
@@ -650,6 +656,7 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     const bool heavy = b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY;
     if (!heavy && b.type != MapGimmick::GIMMICK_TYPE::TYPE_HOLE) continue;
     if (b.buttons.empty() || b.markers.empty() || b.spent || (!heavy && b.inside)) continue;
+    if (heavy && shared_drop[n]) continue;  // the shared press above, or none
     const std::vector<glm::vec3> zone = b.buttons;
     // A weight lands two steps after the press; a hole opens on the step.
     const long kill_after = heavy ? 2 : 1;
