@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
     if (!ui_screen.empty()) application.SetLaunchOption("ui-screen", ui_screen);
     if (!remote_host.empty()) application.SetLaunchOption("remote-host", remote_host);
     if (!ads_file.empty()) application.SetLaunchOption("ads", ads_file);
+    // A script's frames only mean the same thing on every run when web
+    // results arrive on fixed frames.
+    if (options.input || !record_file.empty()) engine.SetLockstep(true);
     // The ads stand-in counts its latencies in frames when headless.
     if (headless) application.SetLaunchOption("headless", "1");
     // Without it no developer screen or menu of the game is reachable.
