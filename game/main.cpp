@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr long kReplayTailFrames = 120;
 constexpr const char* kVersion = heist::ReleaseVersion::VERSION;
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
   }
+  // A headless replay without --frames ends two seconds after the script's
+  // last event instead of running on with nobody at the keys.
+  if (headless && options.input && options.frames < 0) options.frames = options.input->lastFrame() + kReplayTailFrames;
   if (!log_file.empty() && !Log::OpenFile(log_file)) return kUsageError;
 
   long ran = 0;

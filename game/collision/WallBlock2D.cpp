@@ -3,6 +3,9 @@
 #include "game/collision/LineParam.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -26,6 +29,12 @@ constexpr float kCornerBand = 2e-5f;
 constexpr float kSteepSlope = 8.0f;
 // Grid sizes up to which every cell coordinate is exact in float.
 constexpr int32_t kLeanSize = 1 << 24;
+// The lean walk's shortcut to the border point (see LeanHit): the least
+// depth of the entry inside the border it crosses, and the largest band
+// and grid size it is taken for.
+constexpr float kEntryMargin = 0.05f;
+constexpr float kEntryBand = 0.01f;
+constexpr int32_t kEntryGrid = 1024;
 
 int64_t Dist2(int32_t x, int32_t y, int32_t sx, int32_t sy) {
   const int64_t dx = int64_t{x} - sx, dy = int64_t{y} - sy;
@@ -238,8 +247,11 @@ struct WallBlock2D::Walk {
                                                     int32_t sx, int32_t sy, int32_t step_x, int32_t step_y) {
     using LT = LineParam::LINETYPE;
     if (line.linetype == LT::T_OTHER) {
-      return std::abs(line.a) <= kSteepSlope ? LineWalk<false>(grid, line, box, sx, sy, step_x, step_y)
-                                             : LineWalk<true>(grid, line, box, sx, sy, step_x, step_y);
+      Cell cell;
+      const bool found = std::abs(line.a) <= kSteepSlope ? LineWalk<false>(grid, line, box, sx, sy, step_x, step_y, cell)
+                                                         : LineWalk<true>(grid, line, box, sx, sy, step_x, step_y, cell);
+      if (!found) return std::nullopt;
+      return cell;
     }
     Nearest best;
     if (line.linetype == LT::T_HORIZON) {
@@ -281,17 +293,19 @@ struct WallBlock2D::Walk {
   // the walked range (the same cells as P2B and the clip: the line's values
   // are finite here, the range starts at 0 or 1, and a value in (-1, 0)
   // truncates to 0 either way).
+  // The cell goes to `out` (true) or there is none (false), for the same
+  // reason as in BorderPoint.
   template <bool kByRows>
-  static std::optional<Cell> LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
-                                      int32_t sy, int32_t step_x, int32_t step_y) {
+  static bool LineWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                       int32_t step_x, int32_t step_y, Cell& out) {
     // The walking directions fixed at compile time, as in SweepOutwardBy.
     const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
     if (step_k > 0) {
-      if (step_m > 0) return LineWalkDir<kByRows, 1, 1>(grid, line, box, sx, sy);
-      return LineWalkDir<kByRows, 1, -1>(grid, line, box, sx, sy);
+      if (step_m > 0) return LineWalkDir<kByRows, 1, 1>(grid, line, box, sx, sy, out);
+      return LineWalkDir<kByRows, 1, -1>(grid, line, box, sx, sy, out);
     }
-    if (step_m > 0) return LineWalkDir<kByRows, -1, 1>(grid, line, box, sx, sy);
-    return LineWalkDir<kByRows, -1, -1>(grid, line, box, sx, sy);
+    if (step_m > 0) return LineWalkDir<kByRows, -1, 1>(grid, line, box, sx, sy, out);
+    return LineWalkDir<kByRows, -1, -1>(grid, line, box, sx, sy, out);
   }
 
   //
@@ -306,8 +320,8 @@ struct WallBlock2D::Walk {
   // offered when that border was evaluated, and those beside a later
   // corner lie in later lines, no nearer in m than this line's last cell.
   template <bool kByRows, int32_t step_k, int32_t step_m>
-  static std::optional<Cell> LineWalkDir(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx,
-                                         int32_t sy) {
+  static bool LineWalkDir(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                          Cell& out) {
     const float a = line.a, b = line.b;
     // k: the walked coordinate (a column, or a row); m: the other one.
     const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
@@ -315,7 +329,7 @@ struct WallBlock2D::Walk {
     const int32_t k_cells = kByRows ? grid.hidth : grid.width;
     const int32_t m_lo = kByRows ? box.xmin : box.ymin;
     const int32_t m_hi = std::min(kByRows ? box.xmax : box.ymax, (kByRows ? grid.width : grid.hidth) - 1);
-    if (m_lo > m_hi) return std::nullopt;
+    if (m_lo > m_hi) return false;
     const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
     // Rounding of a * x + b and of (y - b) / a is ~1e-7 of the sizes below,
     // over the whole box.
@@ -382,52 +396,208 @@ struct WallBlock2D::Walk {
           } else {
             best.Offer(dk2 + dm * dm, k, m);
           }
-          return best.cell;
+          out = best.cell;
+          return true;
         }
         index = step_m > 0 ? index + m_stride : index - m_stride;
       }
     }
-    if (!best.found) return std::nullopt;
-    return best.cell;
+    out = best.cell;
+    return best.found;
   }
 
-  // The point where the whole line meets the cell's border nearest to p1.
-  static std::optional<HIT_RESULT> BorderPoint(const LineParam& line, const Cell& cell) {
-    using LT = LineParam::LINETYPE;
-    std::optional<HIT_RESULT> best;
-    float best_d2 = std::numeric_limits<float>::infinity();
-    auto keep = [&](glm::vec2 p) {
-      const glm::vec2 d = p - line.p1;
-      const float d2 = d.x * d.x + d.y * d.y;
-      if (!best || d2 < best_d2) {
-        best = HIT_RESULT{p};
-        best_d2 = d2;
-      }
+  // What LeanWalk came to.
+  enum class Lean { kNone, kCell, kRedo };
+
+  // Bit i set when cell run[i] is blocked, for the 16 cells from run (the
+  // flags are 0 or 1; each group of eight bytes is packed by one multiply).
+  static uint32_t BlockedBits(const uint8_t* run) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t kLowBits = 0x0101010101010101u, kPack = 0x0102040810204080u;
+    uint64_t lo = 0, hi = 0;
+    std::memcpy(&lo, run, sizeof lo);
+    std::memcpy(&hi, run + sizeof lo, sizeof hi);
+    return static_cast<uint32_t>(((lo & kLowBits) * kPack) >> 56) |
+           (static_cast<uint32_t>(((hi & kLowBits) * kPack) >> 56) << 8);
+  }
+
+  // LineWalkDir for the lean path's boxes (inside the grid, clear of row 0
+  // and column 0), with the walking directions as signed steps at run time
+  // (one copy of the loop per sweep, not four). Each line's cells are read
+  // at once from the flags laid out along that line (rows, or columns for
+  // the column walk) as a bit mask, and the first blocked one taken from the
+  // end the walk starts at, without a loop whose length no predictor
+  // guesses; the start cell's bit is cleared. A border the line passes within the corner band of a
+  // grid corner, where LineWalkDir would look at the other sweep, answers
+  // kRedo: the caller runs LineWalkDir, which is rare. On kCell the cell
+  // goes to `out` with the line's values at the borders k and k + 1 of its
+  // line of cells (a column, or a row when kByRows), which BorderPoint
+  // would work out again.
+  template <bool kByRows>
+  static Lean LeanWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                       int32_t step_x, int32_t step_y, Cell& out, float& at_k, float& at_k1, float& band_out) {
+    const float a = line.a, b = line.b;
+    const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
+    const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
+    const int32_t k_end = kByRows ? (step_k > 0 ? box.ymax : box.ymin) : (step_k > 0 ? box.xmax : box.xmin);
+    const int32_t m_lo = kByRows ? box.xmin : box.ymin, m_hi = kByRows ? box.xmax : box.ymax;
+    const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
+    // LineWalkDir's band; every coordinate here is positive.
+    const float band = kByRows ? kCornerBand * (2.0f + static_cast<float>(box.xmax + 1) +
+                                                (static_cast<float>(box.ymax + 1) + std::abs(b)) / std::abs(a))
+                               : kCornerBand * (2.0f + static_cast<float>(box.ymax + 1) + std::abs(b) +
+                                                std::abs(a) * static_cast<float>(box.xmax + 1));
+    band_out = band;
+    const float far_band = 1.0f - band, corner_hi = clamp_hi + 0.5f;
+    // Line k's cells are lines[k * line_len + m]; the padding behind the
+    // flags lets a line be read 16 cells at a time from any of its cells.
+    const ptrdiff_t line_len = kByRows ? grid.width : grid.hidth;
+    const uint8_t* const lines = kByRows ? grid.cells_.data() : grid.columns_.data();
+    auto value_at = [&](int32_t border) {
+      return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
     };
+    auto clamped = [&](float v) { return static_cast<int32_t>(std::min(std::max(v, clamp_lo), clamp_hi)); };
+    // LineWalkDir's corner test, to the letter.
+    auto near_corner = [&](float v, int32_t t) {
+      const float d = v - static_cast<float>(t);
+      if (d > band && d < far_band) [[likely]] return false;
+      return !(d < -band) && clamp_lo <= v && v <= corner_hi;
+    };
+    const uint8_t* line_start = lines + k0 * line_len;  // cell (k, 0)
+    const ptrdiff_t k_step = step_k * line_len;
+    int32_t border = step_k > 0 ? k0 : k0 + 1;
+    float near_v = value_at(border);
+    int32_t near_m = clamped(near_v);
+    if (near_corner(near_v, near_m)) return Lean::kRedo;
+    for (int32_t k = k0;; k += step_k, line_start += k_step) {
+      border += step_k;
+      const float far_v = value_at(border);
+      const int32_t far_m = clamped(far_v);
+      if (near_corner(far_v, far_m)) return Lean::kRedo;
+      // The two in order without a branch: which comes first follows the
+      // query's direction, and GCC's branch for it was mispredicted at the
+      // first line of most queries. The values lie within a grid's size.
+      const int32_t diff = far_m - near_m, neg = diff & (diff >> 31);
+      const int32_t lo = std::max(near_m + neg, m_lo), hi = std::min(far_m - neg, m_hi);
+      // A line spans at most kSteepSlope + 2 cells; more would be a fault
+      // of this walk, which LineWalkDir does not share.
+      const int32_t count = hi - lo + 1;
+      if (count > 16) [[unlikely]]
+        return Lean::kRedo;
+      uint32_t bits = BlockedBits(line_start + lo) & ((1u << std::max(count, 0)) - 1u);
+      const uint32_t start_off = static_cast<uint32_t>(m0 - lo);
+      if (k == k0 && start_off < 16) bits &= ~(1u << start_off);
+      if (bits) {
+        const int32_t m = lo + (step_m > 0 ? std::countr_zero(bits) : 31 - std::countl_zero(bits));
+        const int32_t dk = k - k0, dm = m - m0;
+        out = {int64_t{dk} * dk + int64_t{dm} * dm, kByRows ? m : k, kByRows ? k : m};
+        // Picked by index, not by a branch on the direction.
+        const float values[2] = {near_v, far_v};
+        at_k = values[step_k < 0];
+        at_k1 = values[step_k > 0];
+        return Lean::kCell;
+      }
+      if (k == k_end) return Lean::kNone;
+      near_v = far_v;
+      near_m = far_m;
+    }
+  }
+
+  // The lean path's answer from LeanWalk, LineWalkDir when it asks, the
+  // border point and the full walk behind it, as FirstHit's general path
+  // gives it for these boxes.
+  template <bool kByRows>
+  static bool LeanHit(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                      int32_t step_x, int32_t step_y, glm::vec2& hit_pos) {
+    Cell cell;
+    float at_k = 0.0f, at_k1 = 0.0f, band = 1.0f;
+    const Lean lean = LeanWalk<kByRows>(grid, line, box, sx, sy, step_x, step_y, cell, at_k, at_k1, band);
+    if (lean == Lean::kNone) return false;
+    if (lean == Lean::kRedo) {
+      if (!LineWalk<kByRows>(grid, line, box, sx, sy, step_x, step_y, cell)) return false;
+      if (BorderPoint(line, cell, hit_pos)) return true;
+      return FullWalk(grid, line, box, sx, sy, hit_pos);
+    }
+    const float a = line.a, b = line.b;
+    const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
+    // Most lines enter the cell through the border they were walked in by,
+    // well inside it, on a line of cells beyond the start's; that entry is
+    // then BorderPoint's answer, the same two numbers. Every other point it
+    // weighs is further along the line (a unit for the far border, at least
+    // kEntryMargin / kSteepSlope for a crossing of the other two: the walk's
+    // own coordinate moves at most kSteepSlope per unit of the other), or
+    // before the entry but over kEntryMargin / kSteepSlope outside the cell,
+    // far beyond the border tolerance. On a grid and with values this small
+    // (the band bounds them) rounding stays hundreds of times below those
+    // gaps. This spares a column walk the two divisions of its row crossings.
+    const int32_t k = kByRows ? cell.y : cell.x, k0 = kByRows ? sy : sx;
+    const int32_t step_k = kByRows ? step_y : step_x;
+    const float at[2] = {at_k, at_k1};
+    const float entry = at[step_k < 0], into = entry - (kByRows ? cx : cy);
+    if ((k != k0) & (band <= kEntryBand) & (into >= kEntryMargin) & (into <= 1.0f - kEntryMargin) &
+        (grid.width <= kEntryGrid) & (grid.hidth <= kEntryGrid)) {
+      const float border = static_cast<float>(step_k > 0 ? k : k + 1);
+      hit_pos = kByRows ? glm::vec2{entry, border} : glm::vec2{border, entry};
+      return true;
+    }
+    // The walk's values are BorderPoint's own: the same expressions at the
+    // same borders (cx + 1 and cy + 1 are exact).
+    const bool found = kByRows ? SlopedBorderPoint(line, cx, cy, at_k, at_k1, a * cx + b, a * (cx + 1.0f) + b, hit_pos)
+                               : SlopedBorderPoint(line, cx, cy, (cy - b) / a, (cy + 1.0f - b) / a, at_k, at_k1, hit_pos);
+    if (found) return true;
+    return FullWalk(grid, line, box, sx, sy, hit_pos);
+  }
+
+  // BorderPoint of a sloped line from the line's x at the cell's row
+  // borders (x0 at cy, x1 at cy + 1) and its y at the column borders (y0 at
+  // cx, y1 at cx + 1). The points are kept without branches: which count
+  // and which is nearest depend on where the line crosses, which no
+  // predictor guesses.
+  static bool SlopedBorderPoint(const LineParam& line, float cx, float cy, float x0, float x1, float y0, float y1,
+                                glm::vec2& out) {
+    bool have = false;
+    float best_x = 0.0f, best_y = 0.0f, best_d2 = 0.0f;
+    auto keep = [&](float x, float y, bool ok) {
+      const float dx = x - line.p1.x, dy = y - line.p1.y;
+      const float d2 = dx * dx + dy * dy;
+      const bool take = ok & (!have | (d2 < best_d2));
+      best_x = take ? x : best_x;
+      best_y = take ? y : best_y;
+      best_d2 = take ? d2 : best_d2;
+      have |= ok;
+    };
+    keep(x0, cy, OnBorderSpan(x0 - cx));
+    keep(x1, cy + 1.0f, OnBorderSpan(x1 - cx));
+    keep(cx, y0, OnBorderSpan(y0 - cy));
+    keep(cx + 1.0f, y1, OnBorderSpan(y1 - cy));
+    out = {best_x, best_y};
+    return have;
+  }
+
+  // The point where the whole line meets the cell's border nearest to p1,
+  // into `out`; false when the line meets none. A bool and an out value, not
+  // an optional: the optional went through memory, and reading it back
+  // whole right after its parts were written stalled every query.
+  static bool BorderPoint(const LineParam& line, const Cell& cell, glm::vec2& out) {
+    using LT = LineParam::LINETYPE;
     const float cx = static_cast<float>(cell.x), cy = static_cast<float>(cell.y);
     if (line.linetype == LT::T_OTHER) {
       // The same four points in the same order, CalcX and CalcY spelled out.
       const float a = line.a, b = line.b;
-      const glm::vec2 points[] = {{(cy - b) / a, cy}, {(cy + 1.0f - b) / a, cy + 1.0f}, {cx, a * cx + b},
-                                  {cx + 1.0f, a * (cx + 1.0f) + b}};
-      const bool ok[] = {OnBorderSpan(points[0].x - cx), OnBorderSpan(points[1].x - cx),
-                         OnBorderSpan(points[2].y - cy), OnBorderSpan(points[3].y - cy)};
-      // keep() without branches: which points count and which is nearest
-      // depend on where the line crosses, which no predictor guesses.
-      bool have = false;
-      int nearest = 0;
-      float nearest_d2 = 0.0f;
-      for (int i = 0; i < 4; ++i) {
-        const glm::vec2 d = points[i] - line.p1;
-        const float d2 = d.x * d.x + d.y * d.y;
-        const bool take = ok[i] & (!have | (d2 < nearest_d2));
-        nearest = take ? i : nearest;
-        nearest_d2 = take ? d2 : nearest_d2;
-        have |= ok[i];
-      }
-      if (!have) return std::nullopt;
-      return HIT_RESULT{points[nearest]};
+      return SlopedBorderPoint(line, cx, cy, (cy - b) / a, (cy + 1.0f - b) / a, a * cx + b, a * (cx + 1.0f) + b,
+                               out);
     }
+    bool have = false;
+    float best_d2 = std::numeric_limits<float>::infinity();
+    auto keep = [&](glm::vec2 p) {
+      const glm::vec2 d = p - line.p1;
+      const float d2 = d.x * d.x + d.y * d.y;
+      if (!have || d2 < best_d2) {
+        out = p;
+        best_d2 = d2;
+      }
+      have = true;
+    };
     if (line.linetype == LT::T_VERTICAL) {
       for (float y : {cy, cy + 1.0f}) {
         const float x = line.CalcX(y);
@@ -440,7 +610,7 @@ struct WallBlock2D::Walk {
         if (OnBorderSpan(y - cy)) keep({x, y});
       }
     }
-    return best;
+    return have;
   }
 
   // Every blocked cell in listing order except the start cell, whether
@@ -449,8 +619,8 @@ struct WallBlock2D::Walk {
   // the sweeps listed: a start on a corner can round out of the sweeps, and
   // the nearest listed cell would then be a neighbour the segment really
   // crosses.
-  static std::optional<HIT_RESULT> FullWalk(const WallBlock2D& grid, const LineParam& line, const Box& box,
-                                            int32_t sx, int32_t sy) {
+  static bool FullWalk(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+                       glm::vec2& out) {
     const Cell first{0, sx, sy};
     std::vector<Cell>& scratch = grid.scratch_;
     scratch.clear();
@@ -463,9 +633,9 @@ struct WallBlock2D::Walk {
       const Cell* next = nullptr;
       for (const Cell& c : scratch)
         if (!(c == first) && (!next || c < *next)) next = &c;
-      if (!next) return std::nullopt;
+      if (!next) return false;
       const Cell cell = *next;
-      if (auto hit = BorderPoint(line, cell)) return hit;
+      if (BorderPoint(line, cell, out)) return true;
       std::erase(scratch, cell);
     }
   }
@@ -511,7 +681,9 @@ void WallBlock2D::Create(int _width, int _hidth) {
   width = std::max(_width, 0);
   hidth = std::max(_hidth, 0);
   block_list.assign(static_cast<size_t>(width) * static_cast<size_t>(hidth), false);
-  cells_.assign(block_list.size(), 0);
+  cells_.assign(block_list.size() + kLinePad, 0);
+  columns_.assign(block_list.size() + kLinePad, 0);
+  synced_ = {block_list.size(), width, hidth};
   // Both sweeps of one segment list at most two cells per column and row of
   // the walked area, so queries never grow this.
   scratch_.clear();
@@ -523,6 +695,8 @@ void WallBlock2D::Clear() {
   hidth = 0;
   block_list.clear();
   cells_.clear();
+  columns_.clear();
+  synced_ = {};
 }
 
 bool WallBlock2D::At(int ix, int iy) const {
@@ -535,28 +709,45 @@ void WallBlock2D::Set(int ix, int iy, bool b) {
   const size_t index = static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width);
   block_list[index] = b;
   cells_[index] = b ? 1 : 0;
+  columns_[static_cast<size_t>(iy) + static_cast<size_t>(ix) * static_cast<size_t>(hidth)] = b ? 1 : 0;
 }
 
 void WallBlock2D::SyncCells() const {
-  cells_.assign(block_list.begin(), block_list.end());
+  const size_t n = block_list.size();
+  cells_.assign(n + kLinePad, 0);
+  std::copy(block_list.begin(), block_list.end(), cells_.begin());
+  columns_.assign(n + kLinePad, 0);
+  // A list that does not fit the grid is answered none before any walk.
+  if (n == static_cast<size_t>(width) * static_cast<size_t>(hidth)) {
+    for (size_t iy = 0; iy < static_cast<size_t>(hidth); ++iy)
+      for (size_t ix = 0; ix < static_cast<size_t>(width); ++ix)
+        columns_[iy + ix * static_cast<size_t>(hidth)] = cells_[ix + iy * static_cast<size_t>(width)];
+  }
+  synced_ = {n, width, hidth};
 }
 
 std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::vec2 p2) const {
-  if (width <= 0 || hidth <= 0) return std::nullopt;
-  if (cells_.size() != block_list.size()) SyncCells();
-  if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return std::nullopt;
+  glm::vec2 hit_pos;
+  if (!FirstHit(p1, p2, hit_pos)) return std::nullopt;
+  return HIT_RESULT{hit_pos};
+}
+
+bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const {
+  if (width <= 0 || hidth <= 0) return false;
+  if (synced_.size != block_list.size() || synced_.width != width || synced_.hidth != hidth) SyncCells();
+  if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return false;
   const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
 
-  // The lean path: both ends inside the grid clear of row 0 and column 0,
-  // and a sloped line no steeper than kSteepSlope (most queries of play).
-  // The general path below comes to the same walk with the same arguments:
-  // for coordinates in [1, size) with size <= 2^24 (exact in float) P2B is
-  // plain truncation, the box lies inside the grid (the clip to the padded
-  // grid changes nothing, the box is not empty and holds the start), all
-  // six values are finite (|p2.x - p1.x| >= 0.001 bounds a, so b too) and
-  // box.xmin, box.ymin >= 1. Not-a-number fails the range tests.
-  if (width <= kLeanSize && hidth <= kLeanSize && line.linetype == LineParam::LINETYPE::T_OTHER &&
-      std::abs(line.a) <= kSteepSlope) {
+  // The lean path: both ends inside the grid clear of row 0 and column 0 on
+  // a sloped line (most queries of play). The general path below comes to
+  // the same walk with the same arguments: for coordinates in [1, size)
+  // with size <= 2^24 (exact in float) P2B is plain truncation, the box lies
+  // inside the grid (the clip to the padded grid changes nothing, the box is
+  // not empty and holds the start), all six values are finite
+  // (|p2.x - p1.x| >= 0.001 bounds a, so b too) and box.xmin, box.ymin >= 1,
+  // so OneSweepServes holds and NearestBlockedOneSweep picks the walk by
+  // the slope as here. Not-a-number fails the range tests.
+  if (width <= kLeanSize && hidth <= kLeanSize && line.linetype == LineParam::LINETYPE::T_OTHER) {
     const float w = static_cast<float>(width), h = static_cast<float>(hidth);
     const bool inside = (p1.x >= 1.0f) & (p1.x < w) & (p1.y >= 1.0f) & (p1.y < h) & (p2.x >= 1.0f) & (p2.x < w) &
                         (p2.y >= 1.0f) & (p2.y < h);
@@ -564,10 +755,9 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
       const int32_t sx = static_cast<int32_t>(p1.x), sy = static_cast<int32_t>(p1.y);
       const int32_t ex = static_cast<int32_t>(p2.x), ey = static_cast<int32_t>(p2.y);
       const Walk::Box box = Walk::BoxOf(sx, sy, ex, ey);
-      const auto cell = Walk::LineWalk<false>(*this, line, box, sx, sy, ex >= sx ? 1 : -1, ey >= sy ? 1 : -1);
-      if (!cell) return std::nullopt;
-      if (auto hit = Walk::BorderPoint(line, *cell)) return hit;
-      return Walk::FullWalk(*this, line, box, sx, sy);
+      const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
+      return std::abs(line.a) <= kSteepSlope ? Walk::LeanHit<false>(*this, line, box, sx, sy, step_x, step_y, hit_pos)
+                                             : Walk::LeanHit<true>(*this, line, box, sx, sy, step_x, step_y, hit_pos);
     }
   }
 
@@ -575,7 +765,7 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
   const int32_t ex = LIMIT_LINE::P2B(p2.x), ey = LIMIT_LINE::P2B(p2.y);
   const Walk::Box box =
       Walk::BoxOf(sx, sy, ex, ey).Clip(-kGridPad, width - 1 + kGridPad, -kGridPad, hidth - 1 + kGridPad);
-  if (box.empty()) return std::nullopt;
+  if (box.empty()) return false;
 
   // The start cell is dropped by its coordinates whether or not the sweeps
   // list it, so the outward walk serves any start inside the box; a start
@@ -587,24 +777,18 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
     const bool finite = line.linetype != LineParam::LINETYPE::T_POINT &&
                         std::isfinite(p1.x + p1.y + p2.x + p2.y + line.a + line.b);
     std::optional<Cell> cell;
-    if (finite && line.linetype == LineParam::LINETYPE::T_OTHER && box.xmin >= 1 && box.ymin >= 1 &&
-        std::abs(line.a) <= kSteepSlope) {
-      // The common case (a sloped, not steep line clear of row 0 and column
-      // 0) goes straight to the walk that OneSweepServes and
-      // NearestBlockedOneSweep pick for it.
-      cell = Walk::LineWalk<false>(*this, line, box, sx, sy, step_x, step_y);
-    } else if (finite && Walk::OneSweepServes(line, box)) {
+    if (finite && Walk::OneSweepServes(line, box)) {
       cell = Walk::NearestBlockedOneSweep(*this, line, box, sx, sy, step_x, step_y);
     } else {
       cell = Walk::NearestBlocked(*this, line, box, sx, sy, step_x, step_y);
     }
-    if (!cell) return std::nullopt;
-    if (auto hit = Walk::BorderPoint(line, *cell)) return hit;
+    if (!cell) return false;
+    if (Walk::BorderPoint(line, *cell, hit_pos)) return true;
     // A listed cell the line misses by more than the tolerance: rare, and
     // the full walk below goes on to the next one.
   }
 
-  return Walk::FullWalk(*this, line, box, sx, sy);
+  return Walk::FullWalk(*this, line, box, sx, sy, hit_pos);
 }
 
 }  // namespace heist

@@ -52,6 +52,10 @@ class WallBlock2D {
   // First point where p1->p2 enters a blocked cell other than its start
   // cell, or none. Allocates nothing once Create has sized the scratch list.
   std::optional<HIT_RESULT> CheckHit(glm::vec2 p1, glm::vec2 p2) const;
+  // CheckHit's point into hit_pos (true) or none (false). For callers on a
+  // hot path: an optional returned from here is built in memory and read
+  // back whole right after its parts were written, which stalls the load.
+  bool FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const;
 
   int32_t width = 0;
   int32_t hidth = 0;
@@ -72,14 +76,28 @@ class WallBlock2D {
     return IsInnerPos(ix, iy) &&
            cells_[static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width)] != 0;
   }
-  // Brings cells_ back to block_list after block_list was resized directly.
+  // Brings cells_ and columns_ back to block_list after block_list was
+  // resized or the grid's size set directly.
   void SyncCells() const;
 
   // block_list as one byte per cell, which the walk reads: a packed bit
   // costs several instructions per cell. Create, Set and Clear keep both;
   // write cells through Set (a direct resize of block_list is noticed and
   // copied over at the next query, a direct write to one flag is not).
+  // Both flag copies end in kLinePad zeros, so that the walk may read a
+  // line's 16 cells from any of its cells.
   mutable std::vector<uint8_t> cells_;
+  // The same flags column by column (index iy + ix * hidth), where the
+  // column walk reads a column's cells at once.
+  mutable std::vector<uint8_t> columns_;
+  static constexpr size_t kLinePad = 16;
+  // The list size and grid size the copies were made for.
+  struct Shape {
+    size_t size = 0;
+    int32_t width = 0;
+    int32_t hidth = 0;
+  };
+  mutable Shape synced_;
   // Blocked cells met by the full walk; kept to reuse its capacity.
   mutable std::vector<Cell> scratch_;
 };

@@ -52,16 +52,26 @@ class NearestContact {
     if (dist < best_) {
       best_ = dist;
       nearest_ = r;
+      has_nearest_ = true;
     }
     found_ = true;
   }
-  const std::optional<WallCollision::HIT_RESULT>& nearest() const { return nearest_; }
+  std::optional<WallCollision::HIT_RESULT> nearest() const {
+    if (!has_nearest_) return std::nullopt;
+    return nearest_;
+  }
+  // The contact into pos (true) or none (false).
+  bool Get(glm::vec3& pos) const {
+    pos = nearest_.pos;
+    return has_nearest_;
+  }
 
  private:
   const Segment& seg_;
   float best_ = 0.0f;
   bool found_ = false;
-  std::optional<WallCollision::HIT_RESULT> nearest_;
+  bool has_nearest_ = false;
+  WallCollision::HIT_RESULT nearest_;
 };
 
 }  // namespace
@@ -107,28 +117,59 @@ WallCollision::MODE WallCollision::GetMode() const {
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,
                                                                  int group_id) const {
+  // The probe only when one is on: its destructor runs after the answer is
+  // built, which kept the answer in memory and stalled reading it back.
+  if (!PerfChecker::AnyEnabled()) [[likely]]
+    return Answer(start_pos, end_pos, group_id);
+  return ProbedAnswer(start_pos, end_pos, group_id);
+}
+
+std::optional<WallCollision::HIT_RESULT> WallCollision::ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos,
+                                                                     int group_id) const {
   PerfScope probe("wall check hit");
+  return Answer(start_pos, end_pos, group_id);
+}
+
+std::optional<WallCollision::HIT_RESULT> WallCollision::Answer(glm::vec3 start_pos, glm::vec3 end_pos,
+                                                               int group_id) const {
   // The mode is read once: the stage configuration's reader is a call away.
   const MODE mode = GetMode();
   if (mode != MODE::NEW2) return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
   switch (group_id) {
     case -1: {
-      const auto b = CheckHit_Block(start_pos, end_pos);
+      glm::vec3 b_pos, c_pos;
+      const bool b = BlockHit(start_pos, end_pos, b_pos);
       Segment seg = MakeSegment(start_pos, end_pos, mode);
-      const float b_dist = b ? glm::length(b->pos - start_pos) : 0.0f;
-      if (b) seg.LimitReach(b_dist);
-      const auto c = CollidersHit(seg, 1, mode);
-      if (b && c) return b_dist < glm::length(c->pos - start_pos) ? b : c;
-      return b ? b : c;
+      // The reject only needs a bound of the wall contact's distance: the
+      // sum of the offsets bounds it without a square root, and the exact
+      // distance is worked out only when a door answers too.
+      if (b) {
+        const glm::vec3 off = glm::abs(b_pos - start_pos);
+        seg.LimitReach(off.x + off.y + off.z);
+      }
+      const bool c = DoorContact(seg, c_pos);
+      if (b && (!c || glm::length(b_pos - start_pos) < glm::length(c_pos - start_pos))) return HIT_RESULT{b_pos};
+      if (c) return HIT_RESULT{c_pos};
+      return std::nullopt;
     }
     case 0: return CheckHit_Block(start_pos, end_pos);
-    case 1: return CollidersHit(MakeSegment(start_pos, end_pos, mode), 1, mode);
+    case 1: {
+      glm::vec3 c_pos;
+      if (DoorContact(MakeSegment(start_pos, end_pos, mode), c_pos)) return HIT_RESULT{c_pos};
+      return std::nullopt;
+    }
     default: return std::nullopt;
   }
 }
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3 start_pos,
                                                                        glm::vec3 end_pos) const {
+  glm::vec3 pos;
+  if (!BlockHit(start_pos, end_pos, pos)) return std::nullopt;
+  return HIT_RESULT{pos};
+}
+
+bool WallCollision::BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const {
   glm::vec2 p1, p2;
   if (std::abs(block_scale.x) == 1.0f && std::abs(block_scale.z) == 1.0f) {
     // The map's case, tested once for the four coordinates.
@@ -138,10 +179,10 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3
     p1 = {ToGrid(start_pos.x, block_scale.x, block_offset.x), ToGrid(start_pos.z, block_scale.z, block_offset.z)};
     p2 = {ToGrid(end_pos.x, block_scale.x, block_offset.x), ToGrid(end_pos.z, block_scale.z, block_offset.z)};
   }
-  const auto h = wallBlock2D.CheckHit(p1, p2);
-  if (!h) return std::nullopt;
-  return HIT_RESULT{{(h->hit_pos.x - block_offset.x) * block_scale.x, start_pos.y,
-                     (h->hit_pos.y - block_offset.z) * block_scale.z}};
+  glm::vec2 h;
+  if (!wallBlock2D.FirstHit(p1, p2, h)) return false;
+  pos = {(h.x - block_offset.x) * block_scale.x, start_pos.y, (h.y - block_offset.z) * block_scale.z};
+  return true;
 }
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::_CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,
@@ -229,7 +270,14 @@ bool WallCollision::BoxMayBeHit(const WorldBox& box, const Segment& seg) {
   return true;
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::DoorsHit(const Segment& seg) const {
+bool WallCollision::DoorContact(const Segment& seg, glm::vec3& pos) const {
+  if (Group1IndexCurrent() && !PerfChecker::AnyEnabled()) return DoorsHit(seg, pos);
+  const auto c = CollidersHit(seg, 1, MODE::NEW2);
+  if (c) pos = c->pos;
+  return c.has_value();
+}
+
+bool WallCollision::DoorsHit(const Segment& seg, glm::vec3& pos) const {
   NearestContact<Segment> nearest(seg);
   for (size_t k = 0; k < group1_.size(); ++k) {
     const COLLISION_DATA& entry = data_list[group1_[k]];
@@ -238,13 +286,17 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::DoorsHit(const Segment& 
     if (!BoxMayBeHit(box, seg) || !entry.col->isActiveAndEnabled()) continue;
     if (const auto hit = entry.col->Raycast(seg.ray(), seg.Len())) nearest.Offer(HIT_RESULT{hit->point});
   }
-  return nearest.nearest();
+  return nearest.Get(pos);
 }
 
 std::optional<WallCollision::HIT_RESULT> WallCollision::CollidersHit(const Segment& seg, int group_id,
                                                                      MODE mode) const {
   const bool doors = group_id == 1 && Group1IndexCurrent();
-  if (doors && mode == MODE::NEW2 && !PerfChecker::AnyEnabled()) return DoorsHit(seg);
+  if (doors && mode == MODE::NEW2 && !PerfChecker::AnyEnabled()) {
+    glm::vec3 pos;
+    if (DoorsHit(seg, pos)) return HIT_RESULT{pos};
+    return std::nullopt;
+  }
   PerfScope probe("wall check hit2");
   NearestContact<Segment> nearest(seg);
   auto keep = [&](const COLLISION_DATA& entry) {

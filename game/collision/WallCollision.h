@@ -132,6 +132,14 @@ class WallCollision {
       return &box == col && version == tf->version() && col_center == box.center && col_size == box.size;
     }
   };
+  // CheckHit without its probe, and with it (kept out of line: inlined, its
+  // probe's set-up cost the probe-less queries a stack frame).
+  std::optional<HIT_RESULT> Answer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const;
+  [[gnu::noinline]] std::optional<HIT_RESULT> ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos,
+                                                           int group_id) const;
+  // CheckHit_Block's contact into pos (true) or none (false), without an
+  // optional in between (see WallBlock2D::FirstHit).
+  bool BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const;
   static Segment MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode);
   static WorldBox BoxOf(const BoxCollider& col);
   static bool BoxMayBeHit(const WorldBox& box, const Segment& seg);
@@ -139,7 +147,12 @@ class WallCollision {
   std::optional<HIT_RESULT> CollidersHit(const Segment& seg, int group_id, MODE mode) const;
   // CollidersHit of group 1 in NEW2 with the door index current and no
   // probe on: the same tests in the same order, on the kept door boxes.
-  std::optional<HIT_RESULT> DoorsHit(const Segment& seg) const;
+  // The contact goes to pos (true) or there is none (false), without an
+  // optional in between (see WallBlock2D::FirstHit).
+  bool DoorsHit(const Segment& seg, glm::vec3& pos) const;
+  // CollidersHit of group 1 in NEW2, through DoorsHit when it serves, into
+  // pos as DoorsHit.
+  bool DoorContact(const Segment& seg, glm::vec3& pos) const;
   std::optional<HIT_RESULT> TestEntry(const Segment& seg, const COLLISION_DATA& entry, MODE mode) const;
   // The engine ray test of one entry: along seg's ray after its bounds
   // reject when seg is given, else along ray up to d.

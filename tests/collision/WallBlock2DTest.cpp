@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -396,6 +397,53 @@ TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleInBulk) {
   EXPECT_GT(corner_hits, total / 20);  // the corners were really met
 }
 
+// A line that enters the blocked cell through the side it was walked in
+// by takes its entry point as the answer without weighing the cell's other
+// borders, when the entry lies well inside that side. So: lines into a
+// wall column (and, mirrored, a wall row) at every depth along its side,
+// from the corners through the depths where the border tolerance lets a
+// crossing of the next border compete and where that shortcut starts and
+// stops, nudged by ulps, at slopes from flat to past the switch to the row
+// walk, from starts just before the side to a few cells off. Small
+// coordinates keep the corner band narrow, below the depths tried.
+TEST(WallBlock2DTest, CheckHitFollowsTheListingRuleForEveryEntryDepth) {
+  WallBlock2D columns, rows;
+  columns.Create(12, 12);
+  rows.Create(12, 12);
+  for (int i = 0; i < 12; ++i) columns.Set(4, i, true), rows.Set(i, 4, true);
+  const float depths[] = {0.0f, 0.001f, 0.002f, 0.005f, 0.01f, 0.049f, 0.05f, 0.051f,
+                          0.5f, 0.949f, 0.95f, 0.951f, 0.99f, 0.998f, 0.999f};
+  const float slopes[] = {0.0005f, 0.05f, -0.7f, 3.0f, -7.9f, 8.1f, -40.0f};
+  const float runs[] = {1e-6f, 0.02f, 0.6f, 2.5f};
+  int checked = 0, hits = 0;
+  for (float depth : depths) {
+    for (float nudge : {0.0f, 1.0f, -1.0f}) {
+      const float into = nudge == 0.0f ? depth : std::nextafter(depth, nudge);
+      for (float slope : slopes) {
+        for (float run : runs) {
+          // Through (4, 5 + into) on the column grid going right; mirrored
+          // across the diagonal for the row grid.
+          const glm::vec2 dir = glm::vec2(1.0f, slope) / std::sqrt(1.0f + slope * slope);
+          const glm::vec2 entry(4.0f, 5.0f + into), p1 = entry - run * dir, p2 = entry + 0.9f * dir;
+          for (const auto& [grid, a, b] : {std::tuple{&columns, p1, p2},
+                                           std::tuple{&rows, glm::vec2(p1.y, p1.x), glm::vec2(p2.y, p2.x)}}) {
+            const auto got = grid->CheckHit(a, b);
+            const auto want = ByTheListing(*grid, a, b);
+            ASSERT_EQ(got.has_value(), want.has_value()) << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+            ++checked;
+            if (!got) continue;
+            ++hits;
+            ASSERT_EQ(got->hit_pos.x, want->x) << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+            ASSERT_EQ(got->hit_pos.y, want->y) << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checked, 2520);
+  EXPECT_GT(hits, 2000);
+}
+
 // The walk reads its own byte copy of the flags. A flag list rebuilt in
 // place at a new size (not through Create) is picked up at the next query,
 // and one whose size does not fit the grid answers none rather than
@@ -415,6 +463,27 @@ TEST(WallBlock2DTest, FlagsRebuiltInPlaceAreSeen) {
   EXPECT_FLOAT_EQ(hit->hit_pos.x, 2.0f);
   grid.block_list.assign(5, true);
   EXPECT_FALSE(grid.CheckHit({0.5f, 0.5f}, {5.5f, 0.5f}));
+}
+
+// The walk's copies of the flags follow the grid's size too: a grid given
+// new sides over a list of the same length, rebuilt in place, is read with
+// the new sides by the row and the column walk alike.
+TEST(WallBlock2DTest, NewSidesOverAListOfTheSameLengthAreSeen) {
+  WallBlock2D grid;
+  grid.Create(6, 4);
+  ASSERT_FALSE(grid.CheckHit({1.5f, 1.2f}, {2.6f, 4.5f}));
+  grid.width = 4;
+  grid.hidth = 6;
+  grid.block_list.assign(24, false);
+  grid.block_list[2 + 3 * 4] = true;  // cell (2, 3)
+  for (const auto& [p1, p2] : {std::pair{glm::vec2(1.5f, 1.2f), glm::vec2(2.6f, 4.5f)},     // slope 3
+                               std::pair{glm::vec2(2.4f, 1.1f), glm::vec2(2.55f, 5.5f)}}) {  // steep
+    const auto got = grid.CheckHit(p1, p2);
+    const auto want = ByTheListing(grid, p1, p2);
+    ASSERT_TRUE(got) << p1.x << "," << p1.y;
+    ASSERT_TRUE(want);
+    EXPECT_EQ(got->hit_pos, *want);
+  }
 }
 
 // Distance along p1->p2 to the first blocked cell the segment enters, by a
