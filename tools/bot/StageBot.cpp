@@ -656,23 +656,32 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     const bool heavy = b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY;
     if (!heavy && b.type != MapGimmick::GIMMICK_TYPE::TYPE_HOLE) continue;
     if (b.buttons.empty() || b.markers.empty() || b.spent || (!heavy && b.inside)) continue;
-    if (heavy && shared_drop[n]) continue;  // the shared press above, or none
+    // A weight with a marker on two walkers' lines drops once: crushing one
+    // leaves the other without a trap, so only the drops above that crush
+    // every guard they can are tried for it.
+    if (heavy && (shared_drop[n] || b.markers.size() > 1)) continue;
     const std::vector<glm::vec3> zone = b.buttons;
     // A weight lands two steps after the press; a hole opens on the step.
     const long kill_after = heavy ? 2 : 1;
+    // A weight's drop is met in the very square it keeps the walk out of.
+    const float reach = heavy ? kPress : kButton;
     if (!reachable([zone](glm::vec3 p) { return InZone(p, zone, kButton, kButton); }, heavy ? zone : std::vector<glm::vec3>{}))
       continue;
     for (const Visit& v : Visits(timeline, b.markers, t0 + 1, kVisits)) {
       if (v.enter > t0 + 1 && !SafeSpot(planner, zone, v.enter - kPressSettle, v.enter + 1)) continue;
-      Goal g{[zone, v, kill_after, safe](glm::vec3 p, long f) {
+      Goal g{[zone, v, kill_after, safe, reach](glm::vec3 p, long f) {
                const long kill = std::max(f + kill_after, v.enter);
-               if (kill > v.leave || f < v.enter - kPressLead || !InZone(p, zone, kButton, kButton)) return false;
+               if (kill > v.leave || f < v.enter - kPressLead || !InZone(p, zone, reach, reach)) return false;
                for (long k = f; k <= kill + 1; ++k)
                  if (!safe->Safe(p, k)) return false;
                return true;
              },
-             Centre(zone), kButton, -1};
+             Centre(zone), reach, -1};
       g.earliest = std::max(t0, v.enter - kPressLead / 3);
+      // The game drops a weight on the first touch of its button: the walk
+      // keeps off it until the timed frame.
+      if (heavy)
+        for (const glm::vec3& p : zone) g.touch_once.push_back(Around(p, kPress, kPress));
       Candidate c{fmt::format("{} {} as a guard comes at frame {}", heavy ? "drop weight" : "hold hole button", n, v.enter),
                   g, {}, 0, true, {}};
       if (heavy)
