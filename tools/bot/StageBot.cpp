@@ -631,6 +631,10 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
              },
              Centre(b.buttons), kPress, -1};
       g.touch_once = press;
+      // No press before the first frame that crushes enough: the walk's
+      // heuristic counts the wait, so the node budget goes to the timing.
+      const auto first = std::find_if(crushed->begin(), crushed->end(), [least](int k) { return k >= least; });
+      g.earliest = t0 + static_cast<long>(first - crushed->begin());
       Candidate c{least > 1 ? fmt::format("drop weight {} on {} guards", n, least) : fmt::format("drop weight {}", n),
                   g, {}, 0, true, {}};
       for (const glm::vec3& p : b.buttons) c.allow.push_back(Around(p, 1.75f, 1.75f));
