@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr long kReplayTailFrames = 120;
 constexpr const char* kVersion = heist::ReleaseVersion::VERSION;
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
   }
+  // A headless replay without --frames ends two seconds after the script's
+  // last event instead of running on with nobody at the keys.
+  if (headless && options.input && options.frames < 0) options.frames = options.input->lastFrame() + kReplayTailFrames;
   if (!log_file.empty() && !Log::OpenFile(log_file)) return kUsageError;
 
   long ran = 0;
@@ -137,6 +141,9 @@ int main(int argc, char** argv) {
     if (!ui_screen.empty()) application.SetLaunchOption("ui-screen", ui_screen);
     if (!remote_host.empty()) application.SetLaunchOption("remote-host", remote_host);
     if (!ads_file.empty()) application.SetLaunchOption("ads", ads_file);
+    // A script's frames only mean the same thing on every run when web
+    // results arrive on fixed frames.
+    if (options.input || !record_file.empty()) engine.SetLockstep(true);
     // The ads stand-in counts its latencies in frames when headless.
     if (headless) application.SetLaunchOption("headless", "1");
     // Without it no developer screen or menu of the game is reachable.

@@ -33,6 +33,39 @@ int Dispatcher::Drain() {
   return n;
 }
 
+void Dispatcher::Promise() {
+  std::lock_guard lock(mutex_);
+  ++promises_;
+}
+
+void Dispatcher::Fulfil(Action action) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(action));
+  }
+  Settle();
+}
+
+void Dispatcher::Abandon() { Settle(); }
+
+void Dispatcher::Settle() {
+  {
+    std::lock_guard lock(mutex_);
+    if (promises_ > 0) --promises_;
+  }
+  settled_.notify_all();
+}
+
+bool Dispatcher::WaitForPromises(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return settled_.wait_for(lock, timeout, [this] { return promises_ == 0; });
+}
+
+int Dispatcher::openPromises() const {
+  std::lock_guard lock(mutex_);
+  return promises_;
+}
+
 bool Dispatcher::Empty() const {
   std::lock_guard lock(mutex_);
   return queue_.empty();

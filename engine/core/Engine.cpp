@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace heist {
@@ -268,6 +269,10 @@ void Engine::Frame(float unscaled_dt) {
   time_.Advance(unscaled_dt);
   Log::SetFrame(time_.frameCount);
   scenes_.ProcessPending();
+  // Past the web client's own time-outs a promise is a fault, not a wait.
+  if (lockstep_ && !dispatcher_.WaitForPromises(std::chrono::seconds(45)))
+    Log::Error("lockstep: {} promised result(s) still missing after 45 s; going on without them",
+               dispatcher_.openPromises());
   dispatcher_.Drain();
   RunHooks(Phase::PreUpdate);
 

@@ -80,6 +80,12 @@ class Engine {
   }
 
   void Frame(float unscaled_dt);
+  // Lockstep: each frame first waits for the work worker threads promised
+  // (web transfers), so a scripted run meets every result on the frame
+  // after it was asked for, on any machine and under any load. Off in
+  // normal play, where a frame never waits on the network.
+  void SetLockstep(bool on) { lockstep_ = on; }
+  bool lockstep() const { return lockstep_; }
   void SendApplicationFocus(bool focus);
   // Unloads everything with the usual destruction hooks.
   void Shutdown();
@@ -164,6 +170,7 @@ class Engine {
   Time time_;
   Input input_;
   Dispatcher dispatcher_;
+  bool lockstep_ = false;
   TaskRunner tasks_;
   SceneManager scenes_;
   std::vector<GameObject*> pending_destroy_;

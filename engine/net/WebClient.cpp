@@ -81,10 +81,13 @@ struct WebClient::Impl {
     curl_multi_wakeup(multi);
     worker.join();
     curl_multi_cleanup(multi);
+    // Transfers never begun will post nothing.
+    for (size_t i = 0; i < pending.size(); ++i) dispatcher.Abandon();
   }
 
   void Queue(std::unique_ptr<Transfer> t) {
     in_flight.fetch_add(1);
+    dispatcher.Promise();
     {
       std::lock_guard lock(mutex);
       pending.push_back(std::move(t));
@@ -121,7 +124,10 @@ struct WebClient::Impl {
       }
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& t : running) Release(*t);
+    for (auto& t : running) {
+      Release(*t);
+      dispatcher.Abandon();
+    }
   }
 
   void Begin(Transfer& t) {
@@ -172,7 +178,7 @@ struct WebClient::Impl {
     }
     r.body = std::move(t->body);
     Release(*t);
-    dispatcher.Post([cb = std::move(t->on_done), r = std::move(r)]() mutable {
+    dispatcher.Fulfil([cb = std::move(t->on_done), r = std::move(r)]() mutable {
       if (cb) cb(std::move(r));
     });
     in_flight.fetch_sub(1);

@@ -83,6 +83,18 @@ TEST_F(CliTest, BadCommandLinesExitWithStatusTwo) {
       << bad.output;
 }
 
+// A replay given no --frames stops two seconds after its last event; an
+// explicit count still rules.
+TEST_F(CliTest, AHeadlessReplayEndsAfterItsScript) {
+  std::ofstream(dir / "in.txt") << "3 touch down 10 20 0\n40 touch up 10 20 0\n";
+  const std::string script = " --input " + (dir / "in.txt").string();
+  RunResult r = Heist(Common() + script);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("engine stop: 160 frames"), std::string::npos) << r.output;
+  RunResult counted = Heist(Common() + script + " --frames 7");
+  EXPECT_NE(counted.output.find("engine stop: 7 frames"), std::string::npos) << counted.output;
+}
+
 TEST_F(CliTest, RecordWritesTheReplayedScript) {
   std::ofstream(dir / "in.txt") << "3 touch down 10 20 0\n4 key down space\n";
   fs::path rec = dir / "rec.txt";

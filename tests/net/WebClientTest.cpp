@@ -9,9 +9,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace heist {
 namespace {
@@ -36,6 +38,10 @@ class WebClientTest : public ::testing::Test {
     http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       server.Hold();
       res.set_content("late", "text/plain");
+    });
+    http.Get("/late", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+      res.set_content("late but in time", "text/plain");
     });
     http.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
       // Promises 100 bytes, sends 5, then closes the connection.
@@ -181,6 +187,26 @@ TEST_F(WebClientTest, ClosingTheClientAbortsTransfersWithoutCallingBack) {
   }
   dispatcher.Drain();
   EXPECT_FALSE(called);
+  // Nothing is left for a lockstep frame to wait on.
+  EXPECT_EQ(dispatcher.openPromises(), 0);
+}
+
+// A scripted run must meet a result on the same frame on every machine: in
+// lockstep the frame after the request waits for it, however slow the
+// answer; in normal play the frames go on without it.
+TEST_F(WebClientTest, LockstepMeetsAResultOnTheFrameAfterItWasSent) {
+  for (const bool lockstep : {true, false}) {
+    engine.SetLockstep(lockstep);
+    bool called = false;
+    WebClient::Of(engine).Send(WebRequest::Get(server.Url("/late")), [&](WebResponse r) {
+      called = true;
+      EXPECT_EQ(r.body, "late but in time");
+    });
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(called, lockstep) << "lockstep " << lockstep;
+    ASSERT_TRUE(StepUntil(engine, [&] { return called; }));
+    EXPECT_EQ(engine.dispatcher().openPromises(), 0);
+  }
 }
 
 TEST_F(WebClientTest, TextureDownloadDecodesTheShippedBannersAndRejectsOtherBytes) {

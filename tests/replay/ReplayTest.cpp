@@ -4,13 +4,15 @@
 //
 // A script's first line names what it was written for:
 //   # heist_bot: stage <id> scene <scene> clears at play frame <n> after lead-in <l> (...)
-// PlayCheck runs are read from the referee's log; a MainScene run goes on
+// PlayCheck runs are read from the referee's log; a MainScene run clears on
+// the frame the header names (lead-in plus play frame) and goes on
 // through the clear screen's interstitial and next button: on a fresh data
 // folder "stageindex" then holds the index left (0) and "laststageindex"
 // the next stage started (1).
 #include "support/RunHeist.h"
 #include "tools/bot/KeyPlan.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,7 +81,10 @@ TEST_P(ReplayTest, ClearsItsStage) {
     EXPECT_EQ(r.output.find("PlayCheck: caught by"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("PlayCheck: player hit by"), std::string::npos) << r.output;
   } else {
-    EXPECT_NE(r.output.find("GameStage: stage " + h.stage + " cleared"), std::string::npos) << r.output;
+    // On the frame the bot saw: a change that alters what the stage does
+    // but still lets the script clear it shows here.
+    const std::string cleared = fmt::format("[{:06d}] GameStage: stage {} cleared", h.lead_in + h.clear_frame, h.stage);
+    EXPECT_NE(r.output.find(cleared), std::string::npos) << "expected \"" << cleared << "\" in\n" << r.output;
     EXPECT_EQ(r.output.find("GameStage: stage " + h.stage + " failed"), std::string::npos) << r.output;
     auto saved = [&](const char* name) {
       std::ifstream in(data / name);

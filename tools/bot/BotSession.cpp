@@ -32,6 +32,9 @@ BotSession::BotSession(const std::string& stage_id, bool blind, std::string scen
   }
   engine_.application().SetLaunchOption("stage", stage_id);
   engine_.application().SetLaunchOption("headless", "1");
+  // As the binary plays the scripts the bot writes: web results on fixed
+  // frames, so the lead-in found here is the lead-in of every replay.
+  engine_.SetLockstep(true);
   engine_.input().SetScreen(1080, 1920);
   // The referee's own lines are the outcome: the play view's tagged lines,
   // or the stage controller's clear and failure.

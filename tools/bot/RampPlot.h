@@ -2,7 +2,8 @@
 // The difficulty ramp as a picture: one column per stage in play order,
 // the upper panel the bot's shortest clear in steps, the lower panel the
 // attempts it needed (both scaled to their largest value), a red stub for
-// a stage it could not clear. Grid lines every 500 steps and 10 attempts.
+// a stage it could not clear. Grid lines every 500 steps and 10 attempts,
+// labelled on the left; every tenth stage's index below each panel.
 #include <string>
 #include <vector>
 

@@ -32,6 +32,7 @@ struct Node {
   glm::vec3 dir;
   long frame;
   int parent;
+  int place;  // the walk field's place at exactly pos, or -1
   uint8_t keys;
 };
 
@@ -169,12 +170,13 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   const long least = std::max(static_cast<long>(from_start), goal.earliest - frame);
   const size_t budget = std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0L, least)));
   std::vector<Node> nodes;
-  nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, 0});
+  nodes.reserve(budget * 2);
+  nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, field.PlaceAt(start), 0});
   // Steps by the field; a place it never met falls back on the straight
   // line. The second answer is false for a place cut off from the goal.
-  auto h = [&](glm::vec3 p, long f, bool& open_way) {
+  auto h = [&](glm::vec3 p, int place, long f, bool& open_way) {
     open_way = true;
-    const int steps = field.Steps(p);
+    const int steps = place >= 0 ? field.StepsAt(place) : field.Steps(p);
     const auto wait = static_cast<float>(std::max(0L, goal.earliest - f));
     if (steps >= 0) return std::max(wait, static_cast<float>(steps));
     if (steps == WalkField::kCut) open_way = false;
@@ -189,6 +191,7 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   };
   std::priority_queue<Entry, std::vector<Entry>, decltype(cmp)> open(cmp);
   std::unordered_set<int64_t> seen;
+  seen.reserve(budget * 4);
   // With no guard left to dodge, a place is as good at any frame: one
   // node per place keeps a long detour round a wall within the node cap.
   bool any_live = false;
@@ -202,7 +205,7 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   };
   seen.insert(state_key(start, frame));
   bool open_way = true;
-  open.push({h(start, frame, open_way), 0});
+  open.push({h(start, nodes[0].place, frame, open_way), 0});
   int found = -1;
   if (goal.met(start, frame)) found = 0;
   while (found < 0 && !open.empty() && visited_ < budget) {
@@ -214,7 +217,21 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
     for (int dz = -1; dz <= 1 && found < 0; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         glm::vec3 dir = n.dir;
-        const glm::vec3 p = Move(n.pos, dir, dx, dz);
+        glm::vec3 p;
+        int place = -1;
+        // A step the field walked from this very place ends where it did
+        // then; any other is worked out (and its place looked up).
+        if (n.place >= 0 && (dx != 0 || dz != 0)) {
+          const int slot = WalkField::Slot(dx, dz);
+          p = field.StepEnd(n.place, slot);
+          const glm::vec3 d = glm::vec3(static_cast<float>(dx), 0.0f, static_cast<float>(dz)) * kStep;
+          dir = d / glm::length(d);  // as Move turns the body
+          const int next = field.Next(n.place, slot);
+          place = next >= 0 && field.Pos(next) == p ? next : -1;
+        } else {
+          p = Move(n.pos, dir, dx, dz);
+          place = dx == 0 && dz == 0 && p == n.pos ? n.place : field.PlaceAt(p);
+        }
         const long f = n.frame + 1;
         if (!seen.insert(state_key(p, f)).second) continue;
         if (!Clear(p)) continue;
@@ -223,13 +240,13 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
                                 [&](const Box& b) { return b.Contains({p.x, p.z}); }))
           continue;
         if (!Safe(p, f, met ? goal.lure_guard : -1)) continue;
-        nodes.push_back({p, dir, f, cur, KeyPlan::Keys(dx, dz)});
+        nodes.push_back({p, dir, f, cur, place, KeyPlan::Keys(dx, dz)});
         const int id = static_cast<int>(nodes.size()) - 1;
         if (met) {
           found = id;
           break;
         }
-        const float to_go = h(p, f, open_way);
+        const float to_go = h(p, place, f, open_way);
         if (open_way) open.push({static_cast<float>(f - frame) + greed * to_go, id});
       }
     }

@@ -19,6 +19,7 @@ void WalkField::Build(glm::vec3 start, const Step& step, const Test& allowed, si
   pos_.assign(1, start);
   next_.assign(1, {});
   next_[0].fill(-1);
+  ends_.assign(1, {});
   steps_.clear();
   first_.clear();
   from_.clear();
@@ -33,6 +34,7 @@ void WalkField::Build(glm::vec3 start, const Step& step, const Test& allowed, si
         glm::vec3 dir = dirs[q];
         const glm::vec3 p = step(pos_[q], dir, dx, dz);
         const int slot = k++;
+        ends_[q][static_cast<size_t>(slot)] = p;
         const int64_t key = Key(p);
         auto it = index_.find(key);
         if (it != index_.end()) {
@@ -46,6 +48,7 @@ void WalkField::Build(glm::vec3 start, const Step& step, const Test& allowed, si
         dirs.push_back(dir);
         next_.push_back({});
         next_.back().fill(-1);
+        ends_.push_back({});
         next_[q][static_cast<size_t>(slot)] = id;
       }
   }
@@ -91,6 +94,11 @@ bool WalkField::Aim(const Test& goal, const Test& allowed) {
 int WalkField::Find(glm::vec3 p) const {
   auto it = index_.find(Key(p));
   return it == index_.end() ? -1 : it->second;
+}
+
+int WalkField::PlaceAt(glm::vec3 pos) const {
+  const int id = Find(pos);
+  return id >= 0 && pos_[static_cast<size_t>(id)] == pos ? id : -1;
 }
 
 int WalkField::Steps(glm::vec3 pos) const {

@@ -44,6 +44,20 @@ class WalkField {
   // answer stays a lower bound), kUnknown when there is none.
   int Steps(glm::vec3 pos) const;
   size_t places() const { return pos_.size(); }
+  // The search's shortcut through the graph: the place at exactly `pos`
+  // (-1: none), the step's end from a place along slot k (the eight key
+  // directions, dz then dx from -1, standing still left out) exactly as
+  // the step gave it, the place that end merged into (-1: it left the
+  // graph), and a place's position and steps to the goal.
+  int PlaceAt(glm::vec3 pos) const;
+  static int Slot(int dx, int dz) {
+    const int k = (dz + 1) * 3 + (dx + 1);
+    return k > 4 ? k - 1 : k;
+  }
+  glm::vec3 StepEnd(int place, int slot) const { return ends_[static_cast<size_t>(place)][static_cast<size_t>(slot)]; }
+  int Next(int place, int slot) const { return next_[static_cast<size_t>(place)][static_cast<size_t>(slot)]; }
+  glm::vec3 Pos(int place) const { return pos_[static_cast<size_t>(place)]; }
+  int StepsAt(int place) const { return steps_[static_cast<size_t>(place)]; }
   glm::vec3 start() const { return start_; }
 
  private:
@@ -54,6 +68,7 @@ class WalkField {
   glm::vec3 start_{0.0f};
   std::vector<glm::vec3> pos_;
   std::vector<std::array<int, 8>> next_;  // -1: the step leaves the graph
+  std::vector<std::array<glm::vec3, 8>> ends_;
   // Reverse edges: the places stepping into place v are
   // from_[first_[v]] .. from_[first_[v + 1] - 1].
   std::vector<int> first_, from_;
