@@ -523,6 +523,9 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     out.push_back({"survive the last take", g, {}, 0, false, std::nullopt});
     return out;
   }
+  // A weight that can crush two guards at once goes before the items: the
+  // guards' meeting under it passes, the items stay.
+  const size_t first_goal = out.size();
 
   // Can the body walk to a place `at` accepts past the traps and the
   // weights' buttons other than `own`, guards aside? Goals that also ask
@@ -637,10 +640,17 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
              },
              Centre(b.buttons), kPress, -1};
       g.touch_once = press;
+      // No press before the first frame that crushes enough: the walk's
+      // heuristic counts the wait, so the node budget goes to the timing.
+      const auto first = std::find_if(crushed->begin(), crushed->end(), [least](int k) { return k >= least; });
+      g.earliest = t0 + static_cast<long>(first - crushed->begin());
       Candidate c{least > 1 ? fmt::format("drop weight {} on {} guards", n, least) : fmt::format("drop weight {}", n),
                   g, {}, 0, true, {}};
       for (const glm::vec3& p : b.buttons) c.allow.push_back(Around(p, 1.75f, 1.75f));
-      out.push_back(std::move(c));
+      if (least > 1)
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(first_goal), std::move(c));
+      else
+        out.push_back(std::move(c));
     }
   }
   // Weights and holes kill the guard standing on a marker while their
