@@ -400,8 +400,9 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
       last_fault_ = "a step made no progress";
       return false;
     }
-    // A press that already did its work (a weight that crushed at once)
-    // may be followed by another press.
+    // A press or a step out leads straight to what it was for, unless it
+    // brought progress by itself (a weight that crushed at once, a guard
+    // that fell into the hole it opened): then the next press is a new step.
     if (after_free && progress > base) after_free = false;
     SpaceTimePlanner planner(*facts.walls, timeline);
     planner.max_frames = horizon - 10;
@@ -429,10 +430,7 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
       const int pass = static_cast<int>(k / candidates.size());
       Candidate& c = candidates[k % candidates.size()];
       if (pass == 1 && (c.fixed || c.goal.lure_guard >= 0 || walked[k % candidates.size()])) continue;
-      // A press or a step out leads straight to what it was for, unless
-      // it brought progress by itself (a guard fell into the hole it
-      // opened): then the next press is a new step.
-      if (after_free && progress <= base && c.free) continue;
+      if (after_free && c.free) continue;
       std::optional<KeyPlan> seg = c.fixed;
       if (!seg) {
         planner.sight = pass == 0;
