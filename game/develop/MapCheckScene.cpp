@@ -8,13 +8,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopViewParts.h"
+#include "game/develop/MapCheckPainter.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 
@@ -91,21 +91,26 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
   }
 
   void MarkLayout(StageInfo& info) {
+    auto* config = engine().FindComponent<GameStageConfig>("App");
+    MapCheckPainter painter(engine(), transform(), config ? config->wall_collision.get() : nullptr);
     std::map<std::string, int> groups;
     int markers = 0;
+    int guards = 0;
     info.NodeCheck([&](Transform* node, const std::string& name, const std::string& parent) {
       // The camera centre is one thing wherever a layout puts it: as a group
       // of its own or inside another group.
       if (name == "CameraCenter") {
         groups[name] += 1;
-        Mark(node->position(), name);
+        painter.CameraCenter(node->position());
         ++markers;
         return;
       }
       if (parent.empty()) return;
       groups[parent] += 1;
-      if (parent == "Start" || parent == "Key") return;  // these groups place nothing
-      Mark(node->position(), parent);
+      // The start is drawn but, placing nothing in play, not counted.
+      if (parent == "Start") painter.Start(node->position());
+      if (parent == "Start" || parent == "Key") return;
+      Mark(painter, node, parent, guards);
       ++markers;
     });
     std::string summary;
@@ -114,28 +119,14 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
     Log::Info("MapCheck: layout of {}:{}; {} markers", stage_id_, summary, markers);
   }
 
-  void Mark(const glm::vec3& pos, const std::string& group) {
-    glm::vec4 color{0.3f, 0.8f, 0.4f, 1.0f};  // gimmicks
-    std::string mesh = "cylinder";
-    glm::vec3 scale{0.7f, 0.1f, 0.7f};
+  static void Mark(MapCheckPainter& painter, Transform* node, const std::string& group, int& guards) {
     if (group == "Npc") {
-      color = {0.85f, 0.2f, 0.2f, 1.0f};
-      mesh = "capsule";
-      scale = {0.5f, 0.4f, 0.5f};
+      painter.Guard(node, guards++);
     } else if (group == "Treasure") {
-      color = {0.95f, 0.8f, 0.2f, 1.0f};
-      mesh = "sphere";
-      scale = glm::vec3(0.45f);
-    } else if (group == "CameraCenter") {
-      color = {0.9f, 0.9f, 0.9f, 1.0f};
-      scale = {0.25f, 0.05f, 0.25f};
+      painter.Treasure(node->position());
+    } else {
+      painter.Gimmick(node, group);
     }
-    GameObject* marker = engine().CreateGameObject("marker_" + group, transform());
-    marker->transform().SetPosition(pos + glm::vec3(0.0f, scale.y * 0.5f, 0.0f));
-    marker->transform().SetLocalScale(scale);
-    auto* r = marker->AddComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->color = color;
   }
 
   std::string stage_id_;
