@@ -14,6 +14,7 @@
 #include "game/app/StartUpResources.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopViewParts.h"
+#include "game/develop/MapCheckLegend.h"
 #include "game/develop/MapCheckPainter.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
@@ -75,19 +76,22 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
     PlaceCamera(data->CenterPos(), floor.w, floor.h);
   }
 
-  // Straight down over the centre, high enough that the whole grid fits a
-  // portrait screen.
+  // Straight down, high enough that the whole grid fits a portrait screen
+  // below the legend strip; the view's centre moves up (+z is the screen's
+  // top) by half the strip so the grid sits centred under it.
   void PlaceCamera(const glm::vec3& center, int w, int h) {
     auto* cam = engine().FindComponent<Camera>("Main Camera");
     if (!cam) return;
     const Input& in = engine().input();
     float aspect = in.screenHeight > 0 ? static_cast<float>(in.screenWidth) / in.screenHeight : 9.0f / 16.0f;
     float half = std::tan(glm::radians(kCameraFov * 0.5f));
-    float height = std::max((h * 0.5f + 1.0f) / half, (w * 0.5f + 1.0f) / (half * aspect));
+    const float band = MapCheckLegend::kHeight / MapCheckLegend::kReferenceHeight;
+    float height = std::max((h * 0.5f + 1.0f) / (half * (1.0f - band)), (w * 0.5f + 1.0f) / (half * aspect));
+    const glm::vec3 look = center + glm::vec3(0.0f, 0.0f, band * half * height);
     cam->fov = kCameraFov;
     Transform* t = cam->transform();
-    t->SetPosition(center + glm::vec3(0.0f, height, 0.0f));
-    t->LookAt(center, glm::vec3(0.0f, 0.0f, 1.0f));
+    t->SetPosition(look + glm::vec3(0.0f, height, 0.0f));
+    t->LookAt(look, glm::vec3(0.0f, 0.0f, 1.0f));
   }
 
   void MarkLayout(StageInfo& info) {
@@ -149,7 +153,9 @@ void BuildMapCheck(Engine& engine, Scene& scene) {
 
   AddStageBackdrop(engine, scene);
 
-  engine.CreateGameObjectIn(scene, "MapCheck")->AddComponent<MapCheckScene>();
+  GameObject* check = engine.CreateGameObjectIn(scene, "MapCheck");
+  check->AddComponent<MapCheckScene>();
+  MapCheckLegend::Build(engine, &check->transform());
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(MapCheckSceneTest, CameraCentreIsMarkedAtEitherLevel) {
 // Each kind a reviewer must tell apart keeps its own flat colour, read back
 // at known nodes: on X003 a guard stands on a weight, so the weight's
 // footprint, its button and the guard's carried treasure must all differ.
+// The legend strip above the maze shows the same colours.
 TEST_F(MapCheckSceneTest, EachLayoutKindHasItsOwnColour) {
   struct Case {
     const char* stage;
@@ -84,24 +85,26 @@ TEST_F(MapCheckSceneTest, EachLayoutKindHasItsOwnColour) {
     int r, g, b;
   };
   const Case cases[] = {
-      {"X003", "weight footprint", 475, 646, 255, 191, 115},
-      {"X003", "weight button", 248, 794, 255, 128, 0},
-      {"X003", "treasure carried by the guard on the weight", 540, 711, 255, 217, 25},
-      {"X003", "start", 539, 1345, 255, 255, 255},
-      {"X003", "patrol point of the second guard", 831, 712, 153, 0, 38},
-      {"001", "hole", 475, 501, 26, 26, 26},
-      {"001", "hole button", 244, 1253, 26, 26, 26},
-      {"XX03", "spike", 683, 310, 140, 38, 217},
-      {"XX03", "goal", 626, 396, 0, 191, 64},
-      {"XX03", "laser beam", 467, 1095, 255, 102, 204},
-      {"XX03", "turret", 396, 959, 0, 128, 115},
-      {"XX03", "turret line of fire", 462, 959, 0, 128, 115},
-      {"XX03", "turret button", 864, 1246, 0, 128, 115},
-      {"XX03", "door", 857, 527, 115, 64, 26},
-      {"XX03", "key", 178, 1464, 25, 230, 242},
-      {"XX03", "moving floor", 396, 1490, 102, 102, 255},
-      {"XX03", "pusher", 683, 462, 140, 230, 26},
-      {"XX03", "pusher button", 504, 597, 140, 230, 26},
+      {"X003", "legend: hole swatch", 303, 75, 26, 26, 26},
+      {"X003", "legend: start swatch", 33, 35, 255, 255, 255},
+      {"X003", "weight footprint", 475, 741, 255, 191, 115},
+      {"X003", "weight button", 248, 889, 255, 128, 0},
+      {"X003", "treasure carried by the guard on the weight", 540, 806, 255, 217, 25},
+      {"X003", "start", 539, 1440, 255, 255, 255},
+      {"X003", "patrol point of the second guard", 831, 807, 153, 0, 38},
+      {"001", "hole", 475, 596, 26, 26, 26},
+      {"001", "hole button", 244, 1348, 26, 26, 26},
+      {"XX03", "spike", 683, 405, 140, 38, 217},
+      {"XX03", "goal", 626, 491, 0, 191, 64},
+      {"XX03", "laser beam", 467, 1190, 255, 102, 204},
+      {"XX03", "turret", 396, 1054, 0, 128, 115},
+      {"XX03", "turret line of fire", 462, 1054, 0, 128, 115},
+      {"XX03", "turret button", 864, 1341, 0, 128, 115},
+      {"XX03", "door", 857, 622, 115, 64, 26},
+      {"XX03", "key", 178, 1559, 25, 230, 242},
+      {"XX03", "moving floor", 396, 1585, 102, 102, 255},
+      {"XX03", "pusher", 683, 557, 140, 230, 26},
+      {"XX03", "pusher button", 504, 692, 140, 230, 26},
   };
   std::string shot_stage;
   fs::path png;
