@@ -1,6 +1,6 @@
 // The bot's winning scripts replayed by the heist binary: each clears its
-// stage, every packaged stage has a script or is listed as blocked, and the
-// script writer places play after the scene's lead-in.
+// stage, every packaged stage has one, and the script writer places play
+// after the scene's lead-in.
 //
 // A script's first line names what it was written for:
 //   # heist_bot: stage <id> scene <scene> clears at play frame <n> after lead-in <l> (...)
@@ -101,24 +101,31 @@ std::string StageName(const ::testing::TestParamInfo<std::string>& p) { return f
 
 INSTANTIATE_TEST_SUITE_P(Packaged, ReplayTest, ::testing::ValuesIn(ReplayFiles()), StageName);
 
-// A stage without a script must say why in BLOCKED ("<id>: <reason>").
-TEST(ReplayCoverageTest, EveryPackagedStageHasAScriptOrAReason) {
-  std::set<std::string> covered;
-  for (const std::string& f : ReplayFiles()) covered.insert(fs::path(f).stem().string());
-  std::ifstream blocked(Replays() / "BLOCKED");
-  for (std::string line; std::getline(blocked, line);)
+// Every packaged stage clears by its own script; BLOCKED, the bot's list
+// of what it could not clear, names none of them (a stage listed there
+// while its script exists means the list is stale).
+TEST(ReplayCoverageTest, EveryPackagedStageHasAScriptAndNoneIsBlocked) {
+  std::set<std::string> scripted;
+  for (const std::string& f : ReplayFiles()) scripted.insert(fs::path(f).stem().string());
+  std::vector<std::string> blocked;
+  std::ifstream list(Replays() / "BLOCKED");
+  for (std::string line; std::getline(list, line);)
     if (const size_t colon = line.find(':'); colon != std::string::npos && line[0] != '#')
-      covered.insert(line.substr(0, colon));
+      blocked.push_back(line.substr(0, colon));
+  EXPECT_TRUE(blocked.empty()) << "tests/replays/BLOCKED names " << ::testing::PrintToString(blocked)
+                               << "; mend those stages or the bot, then run tools/bot/regen.sh";
   const std::string suffix = ".prefab.json";
   std::vector<std::string> missing;
+  int stages = 0;
   for (const auto& e : fs::directory_iterator(SourceRoot() / "assets" / "stageinfo")) {
     const std::string name = e.path().filename().string();
     if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) continue;
+    ++stages;
     const std::string id = name.substr(0, name.size() - suffix.size());
-    if (!covered.count(id)) missing.push_back(id);
+    if (!scripted.count(id)) missing.push_back(id);
   }
-  EXPECT_TRUE(missing.empty()) << "no replay and no reason for " << ::testing::PrintToString(missing)
-                               << "; run tools/bot/regen.sh";
+  EXPECT_EQ(stages, 100);
+  EXPECT_TRUE(missing.empty()) << "no replay for " << ::testing::PrintToString(missing) << "; run tools/bot/regen.sh";
 }
 
 // The writer: keys change only when they change, all are let go after the

@@ -168,7 +168,12 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
     return std::nullopt;
   }
   const long least = std::max(static_cast<long>(from_start), goal.earliest - frame);
-  const size_t budget = std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0L, least)));
+  // A lure's box is wide (anywhere the guard can see from), so its distance
+  // says little of the search: the place and frame that put the player in
+  // view across the trap may lie far down the open list.
+  const size_t budget = goal.lure_guard >= 0
+                            ? max_nodes
+                            : std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0L, least)));
   std::vector<Node> nodes;
   nodes.reserve(budget * 2);
   nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, field.PlaceAt(start), 0});

@@ -523,6 +523,9 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     out.push_back({"survive the last take", g, {}, 0, false, std::nullopt});
     return out;
   }
+  // A weight that can crush two guards at once goes before the items: the
+  // guards' meeting under it passes, the items stay.
+  const size_t first_goal = out.size();
 
   // Can the body walk to a place `at` accepts past the traps and the
   // weights' buttons other than `own`, guards aside? Goals that also ask
@@ -615,7 +618,8 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   const size_t presses = out.size();
   // A weight's button, pressed when guards will stand on its markers. A
   // weight drops once: when one press can crush more guards than one (two
-  // walkers passing under a shared weight), that press is tried first.
+  // walkers passing under a shared weight), only such a press is tried.
+  std::vector<bool> shared_drop(facts.buttons.size(), false);
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
     const Facts::Button& b = facts.buttons[n];
     if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.spent || b.buttons.empty()) continue;
@@ -623,7 +627,12 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     for (const glm::vec3& p : b.buttons) press.push_back(Around(p, kPress, kPress));
     const std::shared_ptr<const std::vector<int>> crushed = CrushCounts(timeline, t0, b.markers);
     const int best = crushed->empty() ? 0 : *std::max_element(crushed->begin(), crushed->end());
-    for (int least = std::max(best, 1); least >= 1; least = least > 1 ? 1 : 0) {
+    // Only the best press is offered: a single crush when two were on
+    // offer would leave the other guard with no trap of its own (walkers
+    // sharing a weight have none other), and the weight is spent.
+    shared_drop[n] = best >= 2;
+    {
+      const int least = std::max(best, 1);
       Goal g{[press, crushed, t0, least](glm::vec3 p, long f) {
                const long k = f - t0;
                return std::any_of(press.begin(), press.end(), [p](const Box& z) { return z.Contains({p.x, p.z}); }) &&
@@ -631,10 +640,17 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
              },
              Centre(b.buttons), kPress, -1};
       g.touch_once = press;
+      // No press before the first frame that crushes enough: the walk's
+      // heuristic counts the wait, so the node budget goes to the timing.
+      const auto first = std::find_if(crushed->begin(), crushed->end(), [least](int k) { return k >= least; });
+      g.earliest = t0 + static_cast<long>(first - crushed->begin());
       Candidate c{least > 1 ? fmt::format("drop weight {} on {} guards", n, least) : fmt::format("drop weight {}", n),
                   g, {}, 0, true, {}};
       for (const glm::vec3& p : b.buttons) c.allow.push_back(Around(p, 1.75f, 1.75f));
-      out.push_back(std::move(c));
+      if (least > 1)
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(first_goal), std::move(c));
+      else
+        out.push_back(std::move(c));
     }
   }
   // Weights and holes kill the guard standing on a marker while their
@@ -650,22 +666,32 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     const bool heavy = b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY;
     if (!heavy && b.type != MapGimmick::GIMMICK_TYPE::TYPE_HOLE) continue;
     if (b.buttons.empty() || b.markers.empty() || b.spent || (!heavy && b.inside)) continue;
+    // A weight with a marker on two walkers' lines drops once: crushing one
+    // leaves the other without a trap, so only the drops above that crush
+    // every guard they can are tried for it.
+    if (heavy && (shared_drop[n] || b.markers.size() > 1)) continue;
     const std::vector<glm::vec3> zone = b.buttons;
     // A weight lands two steps after the press; a hole opens on the step.
     const long kill_after = heavy ? 2 : 1;
+    // A weight's drop is met in the very square it keeps the walk out of.
+    const float reach = heavy ? kPress : kButton;
     if (!reachable([zone](glm::vec3 p) { return InZone(p, zone, kButton, kButton); }, heavy ? zone : std::vector<glm::vec3>{}))
       continue;
     for (const Visit& v : Visits(timeline, b.markers, t0 + 1, kVisits)) {
       if (v.enter > t0 + 1 && !SafeSpot(planner, zone, v.enter - kPressSettle, v.enter + 1)) continue;
-      Goal g{[zone, v, kill_after, safe](glm::vec3 p, long f) {
+      Goal g{[zone, v, kill_after, safe, reach](glm::vec3 p, long f) {
                const long kill = std::max(f + kill_after, v.enter);
-               if (kill > v.leave || f < v.enter - kPressLead || !InZone(p, zone, kButton, kButton)) return false;
+               if (kill > v.leave || f < v.enter - kPressLead || !InZone(p, zone, reach, reach)) return false;
                for (long k = f; k <= kill + 1; ++k)
                  if (!safe->Safe(p, k)) return false;
                return true;
              },
-             Centre(zone), kButton, -1};
+             Centre(zone), reach, -1};
       g.earliest = std::max(t0, v.enter - kPressLead / 3);
+      // The game drops a weight on the first touch of its button: the walk
+      // keeps off it until the timed frame.
+      if (heavy)
+        for (const glm::vec3& p : zone) g.touch_once.push_back(Around(p, kPress, kPress));
       Candidate c{fmt::format("{} {} as a guard comes at frame {}", heavy ? "drop weight" : "hold hole button", n, v.enter),
                   g, {}, 0, true, {}};
       if (heavy)

@@ -4,7 +4,7 @@
 # table docs/stages.md and the ramp plot docs/stages.png, from a release
 # build of heist_bot. The scripts play the game's MainScene from launch
 # through the clear screen's next button. Extra arguments go to each
-# search (e.g. --attempts 600); BOT_SECONDS caps the search per stage (90 s).
+# search (e.g. --attempts 600); BOT_SECONDS caps the search per stage (180 s: the slowest stages take about two minutes).
 #
 # Engines share process-wide state, so the stages are searched by one
 # process each, BOT_JOBS at a time (default: one per core), the biggest
@@ -26,7 +26,7 @@ start=$(date +%s)
 "$bot" --list | tac | xargs -P "${BOT_JOBS:-$(nproc)}" -I{} bash -c \
   '"$1" --scene MainScene --seconds "$2" --out tests/replays --results "$3/results" --data-dir "$3/data" \
      "$4" "${@:5}" > "$3/logs/$4.log" 2>&1; cat "$3/logs/$4.log"' \
-  bash "$bot" "${BOT_SECONDS:-90}" "$scratch" {} "$@" || true
+  bash "$bot" "${BOT_SECONDS:-180}" "$scratch" {} "$@" || true
 status=0
 "$bot" --merge "$scratch/results" --blocked tests/replays/BLOCKED --table docs/stages.md --plot docs/stages.png ||
   status=$?
