@@ -8,13 +8,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/ResourceManager.h"
 #include "game/app/StageInfo.h"
 #include "game/app/StartUpResources.h"
 #include "game/develop/DevelopScenes.h"
 #include "game/develop/DevelopViewParts.h"
+#include "game/develop/MapCheckLegend.h"
+#include "game/develop/MapCheckPainter.h"
 #include "game/map/MapController.h"
 #include "game/map/MapDataManager.h"
 
@@ -75,37 +76,45 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
     PlaceCamera(data->CenterPos(), floor.w, floor.h);
   }
 
-  // Straight down over the centre, high enough that the whole grid fits a
-  // portrait screen.
+  // Straight down, high enough that the whole grid fits a portrait screen
+  // below the legend strip; the view's centre moves up (+z is the screen's
+  // top) by half the strip so the grid sits centred under it.
   void PlaceCamera(const glm::vec3& center, int w, int h) {
     auto* cam = engine().FindComponent<Camera>("Main Camera");
     if (!cam) return;
     const Input& in = engine().input();
     float aspect = in.screenHeight > 0 ? static_cast<float>(in.screenWidth) / in.screenHeight : 9.0f / 16.0f;
     float half = std::tan(glm::radians(kCameraFov * 0.5f));
-    float height = std::max((h * 0.5f + 1.0f) / half, (w * 0.5f + 1.0f) / (half * aspect));
+    const float band = MapCheckLegend::kHeight / MapCheckLegend::kReferenceHeight;
+    float height = std::max((h * 0.5f + 1.0f) / (half * (1.0f - band)), (w * 0.5f + 1.0f) / (half * aspect));
+    const glm::vec3 look = center + glm::vec3(0.0f, 0.0f, band * half * height);
     cam->fov = kCameraFov;
     Transform* t = cam->transform();
-    t->SetPosition(center + glm::vec3(0.0f, height, 0.0f));
-    t->LookAt(center, glm::vec3(0.0f, 0.0f, 1.0f));
+    t->SetPosition(look + glm::vec3(0.0f, height, 0.0f));
+    t->LookAt(look, glm::vec3(0.0f, 0.0f, 1.0f));
   }
 
   void MarkLayout(StageInfo& info) {
+    auto* config = engine().FindComponent<GameStageConfig>("App");
+    MapCheckPainter painter(engine(), transform(), config ? config->wall_collision.get() : nullptr);
     std::map<std::string, int> groups;
     int markers = 0;
+    int guards = 0;
     info.NodeCheck([&](Transform* node, const std::string& name, const std::string& parent) {
       // The camera centre is one thing wherever a layout puts it: as a group
       // of its own or inside another group.
       if (name == "CameraCenter") {
         groups[name] += 1;
-        Mark(node->position(), name);
+        painter.CameraCenter(node->position());
         ++markers;
         return;
       }
       if (parent.empty()) return;
       groups[parent] += 1;
-      if (parent == "Start" || parent == "Key") return;  // these groups place nothing
-      Mark(node->position(), parent);
+      // The start is drawn but, placing nothing in play, not counted.
+      if (parent == "Start") painter.Start(node->position());
+      if (parent == "Start" || parent == "Key") return;
+      Mark(painter, node, parent, guards);
       ++markers;
     });
     std::string summary;
@@ -114,28 +123,14 @@ class MapCheckScene : public ComponentOf<MapCheckScene> {
     Log::Info("MapCheck: layout of {}:{}; {} markers", stage_id_, summary, markers);
   }
 
-  void Mark(const glm::vec3& pos, const std::string& group) {
-    glm::vec4 color{0.3f, 0.8f, 0.4f, 1.0f};  // gimmicks
-    std::string mesh = "cylinder";
-    glm::vec3 scale{0.7f, 0.1f, 0.7f};
+  static void Mark(MapCheckPainter& painter, Transform* node, const std::string& group, int& guards) {
     if (group == "Npc") {
-      color = {0.85f, 0.2f, 0.2f, 1.0f};
-      mesh = "capsule";
-      scale = {0.5f, 0.4f, 0.5f};
+      painter.Guard(node, guards++);
     } else if (group == "Treasure") {
-      color = {0.95f, 0.8f, 0.2f, 1.0f};
-      mesh = "sphere";
-      scale = glm::vec3(0.45f);
-    } else if (group == "CameraCenter") {
-      color = {0.9f, 0.9f, 0.9f, 1.0f};
-      scale = {0.25f, 0.05f, 0.25f};
+      painter.Treasure(node->position());
+    } else {
+      painter.Gimmick(node, group);
     }
-    GameObject* marker = engine().CreateGameObject("marker_" + group, transform());
-    marker->transform().SetPosition(pos + glm::vec3(0.0f, scale.y * 0.5f, 0.0f));
-    marker->transform().SetLocalScale(scale);
-    auto* r = marker->AddComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->color = color;
   }
 
   std::string stage_id_;
@@ -158,7 +153,9 @@ void BuildMapCheck(Engine& engine, Scene& scene) {
 
   AddStageBackdrop(engine, scene);
 
-  engine.CreateGameObjectIn(scene, "MapCheck")->AddComponent<MapCheckScene>();
+  GameObject* check = engine.CreateGameObjectIn(scene, "MapCheck");
+  check->AddComponent<MapCheckScene>();
+  MapCheckLegend::Build(engine, &check->transform());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "engine/image/PngTexture.h"
 
 #include "support/RunHeist.h"
+#include "support/ScreenshotPixel.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -68,6 +70,56 @@ TEST_F(MapCheckSceneTest, CameraCentreIsMarkedAtEitherLevel) {
     RunResult r = Heist(Common() + " --stage " + c.stage + " --frames 5");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+  }
+}
+
+// Each kind a reviewer must tell apart keeps its own flat colour, read back
+// at known nodes: on X003 a guard stands on a weight, so the weight's
+// footprint, its button and the guard's carried treasure must all differ.
+// The legend strip above the maze shows the same colours.
+TEST_F(MapCheckSceneTest, EachLayoutKindHasItsOwnColour) {
+  struct Case {
+    const char* stage;
+    const char* what;
+    int px, py;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {"X003", "legend: hole swatch", 303, 75, 26, 26, 26},
+      {"X003", "legend: start swatch", 33, 35, 255, 255, 255},
+      {"X003", "weight footprint", 475, 741, 255, 191, 115},
+      {"X003", "weight button", 248, 889, 255, 128, 0},
+      {"X003", "treasure carried by the guard on the weight", 540, 806, 255, 217, 25},
+      {"X003", "start", 539, 1440, 255, 255, 255},
+      {"X003", "patrol point of the second guard", 831, 807, 153, 0, 38},
+      {"001", "hole", 475, 596, 26, 26, 26},
+      {"001", "hole button", 244, 1348, 26, 26, 26},
+      {"XX03", "spike", 683, 405, 140, 38, 217},
+      {"XX03", "goal", 626, 491, 0, 191, 64},
+      {"XX03", "laser beam", 467, 1190, 255, 102, 204},
+      {"XX03", "turret", 396, 1054, 0, 128, 115},
+      {"XX03", "turret line of fire", 462, 1054, 0, 128, 115},
+      {"XX03", "turret button", 864, 1341, 0, 128, 115},
+      {"XX03", "door", 857, 622, 115, 64, 26},
+      {"XX03", "key", 178, 1559, 25, 230, 242},
+      {"XX03", "moving floor", 396, 1585, 102, 102, 255},
+      {"XX03", "pusher", 683, 557, 140, 230, 26},
+      {"XX03", "pusher button", 504, 692, 140, 230, 26},
+  };
+  std::string shot_stage;
+  fs::path png;
+  RunResult r;
+  for (const Case& c : cases) {
+    if (shot_stage != c.stage) {
+      shot_stage = c.stage;
+      png = fs::path(HEIST_TEST_OUTPUT) / ("mapcheck_kinds_" + shot_stage + ".png");
+      fs::remove(png);
+      r = Heist(Common() + " --stage " + shot_stage + " --screenshot " + png.string() +
+                " --screenshot-frame 10 --frames 12");
+      ASSERT_EQ(r.status, 0) << r.output;
+    }
+    SCOPED_TRACE(fmt::format("{} {} at {},{}", c.stage, c.what, c.px, c.py));
+    test::ExpectScreenshotPixel(png, c.px, c.py, c.r, c.g, c.b, r.output);
   }
 }
 
