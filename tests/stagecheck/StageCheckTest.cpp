@@ -132,6 +132,10 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       // Two stages of the play list on one maze (X015 has one pillar more).
       {"X014", {"stage X014: mapdata/0001: the maze is stage X015's with 1 cell changed"}},
       {"X015", {"stage X015: mapdata/0001: the maze is stage X014's with 1 cell changed"}},
+      // One maze, the second with a band of rows (a gap and a room) added
+      // below; the shorter is read against the taller at every row offset.
+      {"X016", {"stage X016: mapdata/0001: the maze is stage X017's with 2 cells changed"}},
+      {"X017", {"stage X017: mapdata/0001: the maze is stage X016's with 2 cells changed"}},
       // A standing guard with a treasure stands on its hole right above
       // the one-way gap (moved to x 5.5 .. 7.5); the hole's button lies
       // past it, so the player is caught on the way to it.
@@ -182,7 +186,7 @@ TEST(StageCheckTest, AMovingFloorCarriesTheWalkerOntoItsTrap) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 24 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 26 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

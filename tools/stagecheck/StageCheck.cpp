@@ -665,17 +665,28 @@ class Rules {
   float walk_seconds_ = 0.0f;
 };
 
-// Cells in which two grids of one size differ, read straight or with b
-// mirrored left to right; -1 when the sizes differ.
+// Cells in which two grids of one width differ, read straight or with b
+// mirrored left to right; -1 when the widths differ. The shorter grid is
+// laid over the taller at every row offset and the fewest differences over
+// the overlap count: a maze with a band of rows added above or below (or
+// one grown by a room) is still the other maze to the player, and the rows
+// it adds are the generator's stock rooms, so they count for nothing.
 int MazeDifference(const MapDataManager::FLOORDATA& a, const MapDataManager::FLOORDATA& b, bool mirror) {
-  if (a.w != b.w || a.h != b.h) return -1;
-  int n = 0;
-  for (int ih = 0; ih < a.h; ++ih)
-    for (int iw = 0; iw < a.w; ++iw) {
-      const bool fa = a.At(iw, ih) > 0, fb = b.At(mirror ? a.w - 1 - iw : iw, ih) > 0;
-      n += fa != fb ? 1 : 0;
-    }
-  return n;
+  if (a.w != b.w) return -1;
+  const bool a_tall = a.h >= b.h;
+  const MapDataManager::FLOORDATA& tall = a_tall ? a : b;
+  const MapDataManager::FLOORDATA& low = a_tall ? b : a;
+  int best = -1;
+  for (int offset = 0; offset <= tall.h - low.h; ++offset) {
+    int n = 0;
+    for (int ih = 0; ih < low.h; ++ih)
+      for (int iw = 0; iw < a.w; ++iw) {
+        const bool ft = tall.At(iw, ih + offset) > 0, fl = low.At(mirror ? a.w - 1 - iw : iw, ih) > 0;
+        n += ft != fl ? 1 : 0;
+      }
+    if (best < 0 || n < best) best = n;
+  }
+  return best;
 }
 
 // Floor cells with wall on three sides: the builder's corner pieces for

@@ -62,9 +62,11 @@ class StageCheck {
   // about ten crossings of the tallest maze.
   static constexpr float kPlayerSpeed = 0.15f;
   static constexpr float kMaxWalkSeconds = 30.0f;
-  // Two mazes of one size that differ in fewer cells than this (straight or
-  // mirrored left to right) are one maze.
-  static constexpr int kMinMazeDifference = 8;
+  // Two mazes of one width that differ in fewer cells than this (straight
+  // or mirrored left to right, the shorter laid over the taller at its
+  // closest row offset) are one maze. Honestly different stages of one
+  // width differ in 9 or more; copies grown by a band of rows in 3 to 8.
+  static constexpr int kMinMazeDifference = 9;
 
   explicit StageCheck(Engine& engine) : engine_(engine) {}
 
