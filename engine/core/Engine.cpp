@@ -269,10 +269,11 @@ void Engine::Frame(float unscaled_dt) {
   time_.Advance(unscaled_dt);
   Log::SetFrame(time_.frameCount);
   scenes_.ProcessPending();
-  // Past the web client's own time-outs a promise is a fault, not a wait.
-  if (lockstep_ && !dispatcher_.WaitForPromises(std::chrono::seconds(45)))
-    Log::Error("lockstep: {} promised result(s) still missing after 45 s; going on without them",
-               dispatcher_.openPromises());
+  if (lockstep_ && !dispatcher_.WaitForPromises(lockstep_wait_)) {
+    Log::Error("lockstep: {} promised result(s) still missing after {} ms; the run goes on without lockstep",
+               dispatcher_.openPromises(), lockstep_wait_.count());
+    lockstep_ = false;
+  }
   dispatcher_.Drain();
   RunHooks(Phase::PreUpdate);
 

@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,8 +84,13 @@ class Engine {
   // Lockstep: each frame first waits for the work worker threads promised
   // (web transfers), so a scripted run meets every result on the frame
   // after it was asked for, on any machine and under any load. Off in
-  // normal play, where a frame never waits on the network.
-  void SetLockstep(bool on) { lockstep_ = on; }
+  // normal play, where a frame never waits on the network. A promise
+  // still open after `wait` (past the web client's own time-outs) is a
+  // fault: it is logged and the run goes on without lockstep.
+  void SetLockstep(bool on, std::chrono::milliseconds wait = std::chrono::seconds(45)) {
+    lockstep_ = on;
+    lockstep_wait_ = wait;
+  }
   bool lockstep() const { return lockstep_; }
   void SendApplicationFocus(bool focus);
   // Unloads everything with the usual destruction hooks.
@@ -171,6 +177,7 @@ class Engine {
   Input input_;
   Dispatcher dispatcher_;
   bool lockstep_ = false;
+  std::chrono::milliseconds lockstep_wait_{0};
   TaskRunner tasks_;
   SceneManager scenes_;
   std::vector<GameObject*> pending_destroy_;

@@ -209,6 +209,18 @@ TEST_F(WebClientTest, LockstepMeetsAResultOnTheFrameAfterItWasSent) {
   }
 }
 
+// A promise nobody keeps (a fault in a worker) must not hold every later
+// frame: after the wait the run goes on without lockstep.
+TEST(LockstepTest, APromiseNeverKeptEndsLockstepAfterTheWait) {
+  Engine engine;
+  engine.SetLockstep(true, std::chrono::milliseconds(20));
+  engine.dispatcher().Promise();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(engine.lockstep());
+  engine.dispatcher().Abandon();
+  EXPECT_EQ(engine.dispatcher().openPromises(), 0);
+}
+
 TEST_F(WebClientTest, TextureDownloadDecodesTheShippedBannersAndRejectsOtherBytes) {
   // The default host is the build's remote folder with its generated banners.
   const std::string url = RemoteHost::Resolve(RemoteHost::DefaultBaseUrl() + "/marblo/banner_setting112.json",
