@@ -46,6 +46,9 @@ constexpr float kDoorZ = 2.35f;
 // the walk keeps out of that square until the frame the drop is timed for,
 // and the goal is met by stepping into the very same square.
 constexpr float kPress = 1.5f;
+// The square round a button that walks keep out of unless the goal is
+// that button's (a little wider than the press, for the body's push-out).
+constexpr float kKeepOut = 1.75f;
 // A take runs 30 steps after contact before it counts.
 constexpr long kTakeSteps = 40;
 // A door's leaves slide out of the way in 30 steps.
@@ -80,6 +83,13 @@ constexpr Round kRounds[] = {{1.2f, 20000, 400}, {2.0f, 50000, 1000}, {3.0f, 500
 bool Taken(STATE s) { return s == STATE::MOVE || s == STATE::HIDE; }
 
 Box Around(glm::vec3 c, float hx, float hz) { return {{c.x - hx, c.z - hz}, {c.x + hx, c.z + hz}}; }
+
+// The square of half side `half` round each point.
+std::vector<Box> Squares(const std::vector<glm::vec3>& points, float half) {
+  std::vector<Box> out;
+  for (const glm::vec3& p : points) out.push_back(Around(p, half, half));
+  return out;
+}
 
 bool InZone(glm::vec3 p, const std::vector<glm::vec3>& buttons, float hx, float hz) {
   for (const glm::vec3& b : buttons)
@@ -440,7 +450,7 @@ bool StageBot::Search(const KeyPlan& plan, int base, bool need_progress, bool af
         for (const Facts::Button& b : facts.buttons)
           if ((b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY && !b.spent) || !b.pushers.empty())
             for (const glm::vec3& p : b.buttons) {
-              const Box zone = Around(p, 1.75f, 1.75f);
+              const Box zone = Around(p, kKeepOut, kKeepOut);
               const bool allowed = std::any_of(c.allow.begin(), c.allow.end(), [&](const Box& a) {
                 return a.lo == zone.lo && a.hi == zone.hi;
               });
@@ -533,7 +543,7 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     planner.keep_out = facts.spikes;
     for (const Facts::Button& b : facts.buttons)
       if (b.type == MapGimmick::GIMMICK_TYPE::TYPE_HEAVY && !b.spent && b.buttons != own)
-        for (const glm::vec3& p : b.buttons) planner.keep_out.push_back(Around(p, 1.75f, 1.75f));
+        for (const glm::vec3& p : b.buttons) planner.keep_out.push_back(Around(p, kKeepOut, kKeepOut));
     const Goal g{[&at](glm::vec3 p, long) { return at(p); }, facts.player, 0.0f, -1, true};
     const bool r = planner.Reachable(facts.player, g);
     planner.keep_out = saved;
@@ -621,35 +631,32 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
   for (size_t n = 0; n < facts.buttons.size(); ++n) {
     const Facts::Button& b = facts.buttons[n];
     if (b.type != MapGimmick::GIMMICK_TYPE::TYPE_HEAVY || b.spent || b.buttons.empty()) continue;
-    std::vector<Box> press;
-    for (const glm::vec3& p : b.buttons) press.push_back(Around(p, kPress, kPress));
+    const std::vector<Box> press = Squares(b.buttons, kPress);
     const std::shared_ptr<const std::vector<int>> crushed = CrushCounts(timeline, t0, b.markers);
     const int best = crushed->empty() ? 0 : *std::max_element(crushed->begin(), crushed->end());
     // Only the best press is offered: a single crush when two were on
     // offer would leave the other guard with no trap of its own (walkers
     // sharing a weight have none other), and the weight is spent.
     shared_drop[n] = best >= 2;
-    {
-      const int least = std::max(best, 1);
-      Goal g{[press, crushed, t0, least](glm::vec3 p, long f) {
-               const long k = f - t0;
-               return std::any_of(press.begin(), press.end(), [p](const Box& z) { return z.Contains({p.x, p.z}); }) &&
-                      k >= 0 && k < static_cast<long>(crushed->size()) && (*crushed)[static_cast<size_t>(k)] >= least;
-             },
-             Centre(b.buttons), kPress, -1};
-      g.touch_once = press;
-      // No press before the first frame that crushes enough: the walk's
-      // heuristic counts the wait, so the node budget goes to the timing.
-      const auto first = std::find_if(crushed->begin(), crushed->end(), [least](int k) { return k >= least; });
-      g.earliest = t0 + static_cast<long>(first - crushed->begin());
-      Candidate c{least > 1 ? fmt::format("drop weight {} on {} guards", n, least) : fmt::format("drop weight {}", n),
-                  g, {}, 0, true, {}};
-      for (const glm::vec3& p : b.buttons) c.allow.push_back(Around(p, 1.75f, 1.75f));
-      if (least > 1)
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(first_goal), std::move(c));
-      else
-        out.push_back(std::move(c));
-    }
+    const int least = std::max(best, 1);
+    Goal g{[press, crushed, t0, least](glm::vec3 p, long f) {
+             const long k = f - t0;
+             return std::any_of(press.begin(), press.end(), [p](const Box& z) { return z.Contains({p.x, p.z}); }) &&
+                    k >= 0 && k < static_cast<long>(crushed->size()) && (*crushed)[static_cast<size_t>(k)] >= least;
+           },
+           Centre(b.buttons), kPress, -1};
+    g.touch_once = press;
+    // No press before the first frame that crushes enough: the walk's
+    // heuristic counts the wait, so the node budget goes to the timing.
+    const auto first = std::find_if(crushed->begin(), crushed->end(), [least](int k) { return k >= least; });
+    g.earliest = t0 + static_cast<long>(first - crushed->begin());
+    Candidate c{least > 1 ? fmt::format("drop weight {} on {} guards", n, least) : fmt::format("drop weight {}", n),
+                g, {}, 0, true, {}};
+    c.allow = Squares(b.buttons, kKeepOut);
+    if (least > 1)
+      out.insert(out.begin() + static_cast<std::ptrdiff_t>(first_goal), std::move(c));
+    else
+      out.push_back(std::move(c));
   }
   // Weights and holes kill the guard standing on a marker while their
   // button is pressed (a weight once, a hole while held). One goal per
@@ -688,12 +695,10 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
       g.earliest = std::max(t0, v.enter - kPressLead / 3);
       // The game drops a weight on the first touch of its button: the walk
       // keeps off it until the timed frame.
-      if (heavy)
-        for (const glm::vec3& p : zone) g.touch_once.push_back(Around(p, kPress, kPress));
+      if (heavy) g.touch_once = Squares(zone, kPress);
       Candidate c{fmt::format("{} {} as a guard comes at frame {}", heavy ? "drop weight" : "hold hole button", n, v.enter),
                   g, {}, 0, true, {}};
-      if (heavy)
-        for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+      if (heavy) c.allow = Squares(zone, kKeepOut);
       out.push_back(std::move(c));
     }
   }
@@ -704,7 +709,7 @@ std::vector<StageBot::Candidate> StageBot::Candidates(const Facts& facts, const 
     const std::vector<glm::vec3> zone = b.buttons;
     Goal g{[zone](glm::vec3 p, long) { return InZone(p, zone, kButton, kButton); }, Centre(zone), kButton, -1, true};
     Candidate c{fmt::format("hold {} button {}", MapGimmick::KindName(b.type), n), g, {}, 0, true, {}};
-    for (const glm::vec3& p : zone) c.allow.push_back(Around(p, 1.75f, 1.75f));
+    c.allow = Squares(zone, kKeepOut);
     out.push_back(std::move(c));
   }
   // A pusher's button, pressed when its ram will shove a guard into a beam
