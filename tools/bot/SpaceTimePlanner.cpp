@@ -168,14 +168,15 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
     return std::nullopt;
   }
   const long least = std::max(static_cast<long>(from_start), goal.earliest - frame);
+  const size_t by_distance =
+      std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0L, least)));
   // A lure's box is wide (anywhere the guard can see from), so its distance
   // says little of the search: the place and frame that put the player in
-  // view across the trap may lie far down the open list.
-  const size_t budget = goal.lure_guard >= 0
-                            ? max_nodes
-                            : std::min(max_nodes, base_nodes + nodes_per_step * static_cast<size_t>(std::max(0L, least)));
+  // view across the trap may lie far down the open list. Its containers
+  // grow past the usual size only when a search really goes that far.
+  const size_t budget = goal.lure_guard >= 0 ? max_nodes : by_distance;
   std::vector<Node> nodes;
-  nodes.reserve(budget * 2);
+  nodes.reserve(by_distance * 2);
   nodes.push_back({start, {0.0f, 0.0f, -1.0f}, frame, -1, field.PlaceAt(start), 0});
   // Steps by the field; a place it never met falls back on the straight
   // line. The second answer is false for a place cut off from the goal.
@@ -196,7 +197,7 @@ std::optional<KeyPlan> SpaceTimePlanner::Plan(glm::vec3 start, long frame, const
   };
   std::priority_queue<Entry, std::vector<Entry>, decltype(cmp)> open(cmp);
   std::unordered_set<int64_t> seen;
-  seen.reserve(budget * 4);
+  seen.reserve(by_distance * 4);
   // With no guard left to dodge, a place is as good at any frame: one
   // node per place keeps a long detour round a wall within the node cap.
   bool any_live = false;
