@@ -128,6 +128,8 @@ class Stage:
         self.pending_keys = []  # doors whose keys the rooms below must hold
         self.dividers = []  # the wall rows between rooms
         self.turret_button = None  # a gun room's button and guard column, for the divider below
+        self.keep_wall = None  # (row, column): a pusher's wall row, solid round that column
+        self.split_wall = None  # (row, column): the wall row under a split band, solid there
         self.wall_row()
 
     # rows -----------------------------------------------------------------
@@ -425,6 +427,108 @@ def room_spike(st, args):
     st.treasure(c, -r0)
 
 
+def room_split(st, args):
+    """A band cut by a vertical wall into a narrow left and a wider right
+    room, joined by a two-row opening in the wall (`gap=R`, rows below the
+    band's top) or, without one, only through the wall rows above and
+    below, so the way through snakes from side to side. Each side (`l=`,
+    `r=`) holds its own content: `walk` a guard walking up and down over a
+    hole, `stand` a turning guard on a weight (either one's button lies in
+    the other side, against the wall, where the guard cannot see it),
+    `loot`/`low` a treasure in the side's upper/lower outer corner,
+    `start` the start, or nothing."""
+    h = int(args.get("h", 5))
+    r0 = st.floor_rows(h)
+    wc = int(args.get("at", 4 if st.w <= 11 else 5))
+    opening = () if "gap" not in args else (r0 + int(args["gap"]), r0 + int(args["gap"]) + 1)
+    # A wall-row gap astride the split wall would leave a one-cell passage.
+    if st.rows[r0 - 1][wc] > 0:
+        raise ValueError("%s: the gap above a split band meets its wall at column %d" % (st.id, wc))
+    st.split_wall = (r0 + h, wc)
+    for r in range(r0, r0 + h):
+        if r not in opening:
+            st.wall(wc, r)
+    sides = {"l": (1, wc - 1), "r": (wc + 1, st.w - 2)}
+    for name, (a, b) in sides.items():
+        what = args.get(name, "")
+        other = "r" if name == "l" else "l"
+        # The other side's cell against the wall, for this side's button.
+        bx = wc + 1 if name == "l" else wc - 1
+        outer = a if name == "l" else b
+        mid = (a + b) / 2.0
+        zm = -(r0 + h // 2)
+        if what == "walk":
+            st.guard(mid, -(r0 + 0.5), 180, [(mid, -(r0 + h - 1.5))], carry="carry" in args)
+            st.trap("Hole", "hole", "hole", (mid, zm), [(bx, zm)], [(mid, zm)])
+        elif what == "stand":
+            rot = {"l": -90, "r": 90, "u": 0, "d": 180}[args.get("face", other)]
+            st.guard(mid, zm, rot, carry="carry" in args)
+            st.trap("Heavy", "heavy", "heavy", (mid, zm), [(bx, zm)], [(mid, zm)])
+        elif what == "loot":
+            st.treasure(outer, -r0)
+        elif what == "low":
+            st.treasure(outer, -(r0 + h - 1))
+        elif what == "start":
+            c = int(round(mid))
+            st.rows[r0 + h // 2][c] = 2
+            st.groups["Start"].add(Node("start", (c, -(r0 + h // 2))))
+
+
+def room_push(st, args):
+    """A guard walking across the room past a pusher set in the wall row
+    below (`from=t`: above) at column `at`; pressed as the guard passes, the
+    ram shoves it onto a spike wall on the opposite wall row. The button
+    lies behind the pusher's wall, in the next room, out of the guard's
+    sight; the wall row must stay solid over the pusher."""
+    h = int(args.get("h", 3))
+    r0 = st.floor_rows(h)
+    sx = float(args.get("at", st.cx()))
+    up = args.get("from", "b") == "b"
+    # The guard walks 0.8 in front of the ram's base: the ram has to catch
+    # it within a few steps of the press, before its side would block the
+    # guard instead; in a three-row room that line also keeps clear of the
+    # spike plate's two-unit footprint.
+    zg = -(r0 + h - 1.5) if up else -(r0 + 0.5)
+    left, right = 1.5, st.w - 2.5
+    if args.get("side") == "r":
+        left, right = right, left
+    st.guard(left, zg, 90, [(right, zg)], carry="carry" in args)
+    if up:
+        spike, base, rot, button = (sx, -r0), (sx, -(r0 + h - 0.7)), 0, (sx, -(r0 + h + 1.8))
+        st.keep_wall = (r0 + h, int(sx))
+    else:
+        spike, base, rot, button = (sx, -(r0 + h - 1)), (sx, -(r0 - 0.3)), 180, (sx, -(r0 - 2.8))
+        st.keep_wall = (r0 - 1, int(sx))
+        wall = st.rows[r0 - 1]
+        if any(wall[c] > 0 for c in range(int(sx) - 1, int(sx) + 2)):
+            raise ValueError("%s: the wall row above a pusher has a gap over it" % st.id)
+    st.groups["Spike"].add(Node(st.next_name("spike", "spike"), spike, 180 if up else 0))
+    st.traps.add("Spike")
+    node = st.groups["Anim"].add(Node("push_02-%d" % st.count["anim"], base, rot))
+    st.count["anim"] += 1
+    node.add(Node("trigger", button))
+    node.add(Node("target", base, rot))
+    st.traps.add("Anim")
+    if "loot" in args:
+        st.treasure(st.w - 2 if args.get("side") != "r" else 1, -(r0 + h - 1) if up else -r0)
+
+
+def room_hall(st, args):
+    """A room round a wall block in its middle, a two-cell passage on every
+    side of it; the treasures lie against the block's lower face (`n=2`:
+    both ends of it), in the middle of the room rather than a corner."""
+    h = int(args.get("h", 6))
+    r0 = st.floor_rows(h)
+    a, b = 3, st.w - 4
+    for r in range(r0 + 2, r0 + h - 2):
+        for c in range(a, b + 1):
+            st.wall(c, r)
+    zb = -(r0 + h - 2)
+    spots = [(st.cx(), zb), (a, zb), (b, zb)] if args.get("n", "1") != "2" else [(a, zb), (b, zb)]
+    for x, z in spots[:int(args.get("n", 1))]:
+        st.treasure(x, z)
+
+
 def divider(st, args):
     """A wall row with two-cell gaps at the given columns (each gap's left
     cell); with `door`, the first gap holds a locked door whose key lies in
@@ -435,6 +539,10 @@ def divider(st, args):
     default = "%d" % st.rng.randint(2, st.w - 4)
     gaps = [int(g) for g in args.get("gaps", default).split("+")]
     for g in gaps:
+        if st.keep_wall and st.keep_wall[0] == r and g - 1 <= st.keep_wall[1] + 1 and g + 2 >= st.keep_wall[1] - 1:
+            raise ValueError("%s: a gap at column %d opens the wall behind a pusher" % (st.id, g))
+        if st.split_wall and st.split_wall[0] == r and st.split_wall[1] in (g, g + 1):
+            raise ValueError("%s: the gap at column %d below a split band meets its wall" % (st.id, g))
         st.rows[r][g] = 1
         st.rows[r][g + 1] = 1
     if st.turret_button:
@@ -462,7 +570,7 @@ def place_keys(st, r0, h):
 
 ROOMS = {"start": room_start, "loot": room_loot, "walk": room_walk, "stand": room_stand,
          "chain": room_chain, "turret": room_turret, "laser": room_laser, "spike": room_spike,
-         "lane": room_lane, "pair": room_pair}
+         "lane": room_lane, "pair": room_pair, "split": room_split, "push": room_push, "hall": room_hall}
 
 
 def parse_room(text):
