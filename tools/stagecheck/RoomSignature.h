@@ -6,9 +6,12 @@
 //
 // The cut: a wall line is a row (or, inside a band of rows between wall
 // rows, a column) whose floor cells all lie in openings of at most
-// kDoorwayCells and make up at most half of it. Its floor cells are
-// doorways, part of no room; a room is a 4-connected region of the other
-// floor cells. Rooms smaller than kMinRoomCells are pockets left beside
+// kDoorwayCells and make up at most half of it. A column counts only as a
+// thin divider: floor on both sides of most of its wall cells, and wall
+// pieces at least two cells long, so neither the edge of a block of wall
+// nor two single stubs in one column cut a room. A wall line's floor cells
+// are doorways, part of no room; a room is a 4-connected region of the
+// other floor cells. Regions smaller than kMinRoomCells are pockets beside
 // wall stubs and count as doorways too. A block or a row of pillars inside
 // a room leaves more than half the row open, so it never cuts the room.
 #include "game/map/MapDataManager.h"
