@@ -189,7 +189,9 @@ TEST(StageCheckTest, AMovingFloorCarriesTheWalkerOntoItsTrap) {
 // rooms with other gaps and stubs; X024 is its rooms bottom to top in a
 // maze two columns wider. X021 swaps the middle two rooms, X022 puts a hole
 // in place of the third room's guard, X023 makes the third room two rows
-// taller: each of those is a stage of its own.
+// taller: each of those is a stage of its own. X025's top band is two rooms
+// side by side; X026 swaps their contents left for right, which is X025 in
+// a mirror.
 TEST(StageCheckTest, StagesOnOneSetOfRoomsFailTogether) {
   const std::string rooms = "room by room: 3x9 treasure*2 | 4x9 hole treasure | 3x9 stand treasure | 4x9 start";
   const std::string upside_down = "room by room: 4x11 start | 3x11 stand treasure | 4x11 hole treasure | 3x11 treasure*2";
@@ -210,6 +212,12 @@ TEST(StageCheckTest, StagesOnOneSetOfRoomsFailTogether) {
       {"X021", {}},
       {"X022", {}},
       {"X023", {}},
+      {"X025",
+       {"stage X025: stageinfo/X025: the rooms are stage X026's mirrored left to right, room by room: 4x4 "
+        "treasure*2 | 4x4 hole | 4x9 stand treasure | 4x9 start"}},
+      {"X026",
+       {"stage X026: stageinfo/X026: the rooms are stage X025's mirrored left to right, room by room: 4x4 hole | 4x4 "
+        "treasure*2 | 4x9 stand treasure | 4x9 start"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
@@ -255,7 +263,7 @@ TEST(StageCheckTest, SignaturePrintsTheRoomsAndTheCut) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 33 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 35 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }
