@@ -177,6 +177,7 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
       if (glm::length(V2(f.x, f.z)) > 1e-5f) g.facings.push_back(glm::normalize(V2(f.x, f.z)));
     }
     // The patrol logic follows from the patrol points: none, one, a chain.
+    // A carried treasure counts in the room its guard starts in.
     out.things.push_back({pos, g.waypoints.size() < 2 ? "stand" : g.waypoints.size() == 2 ? "walk" : "chain"});
     for (size_t k = 0; k < g.carried.size(); ++k) out.things.push_back({pos, "treasure"});
     out.guards.push_back(g);
