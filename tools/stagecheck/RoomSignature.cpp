@@ -65,31 +65,17 @@ RoomSignature::RoomSignature(const MapDataManager::FLOORDATA& floor) : w_(floor.
   for (int ih = 0; ih < h_; ++ih)
     for (int iw = 0; iw < w_; ++iw) {
       const int code = floor.At(iw, ih);
-      cell_[static_cast<size_t>(ih * w_ + iw)] = code > 0 ? kOpen : kWall;
-      void_[static_cast<size_t>(ih * w_ + iw)] = code < 0;
+      cell_[Index(iw, ih)] = code > 0 ? kOpen : kWall;
+      void_[Index(iw, ih)] = code < 0;
     }
   MarkWallLines(floor);
   FillRooms();
 }
 
 // Rows first: their openings are the doorways between bands. Then, inside
-// each band, columns: a column counts only where its wall cells are mostly
-// a thin divider (floor on both sides), so the edge of a wall mass beside an
-// L-shaped room is not read as a wall line, and where each of its wall
-// pieces is at least two cells long.
+// each band, the columns that divide it.
 void RoomSignature::MarkWallLines(const MapDataManager::FLOORDATA& floor) {
-  auto is_floor = [&](int iw, int ih) { return floor.At(iw, ih) > 0; };
-  std::vector<bool> wall_row(static_cast<size_t>(h_), false);
-  for (int ih = 0; ih < h_; ++ih) {
-    std::vector<bool> line;
-    for (int iw = 1; iw + 1 < w_; ++iw) line.push_back(is_floor(iw, ih));
-    // A row with no floor at all (the border, a thick wall) divides bands too.
-    wall_row[static_cast<size_t>(ih)] =
-        IsWallLine(line) || std::none_of(line.begin(), line.end(), [](bool f) { return f; });
-    if (!wall_row[static_cast<size_t>(ih)]) continue;
-    for (int iw = 0; iw < w_; ++iw)
-      if (is_floor(iw, ih)) cell_[static_cast<size_t>(ih * w_ + iw)] = kDoorway;
-  }
+  const std::vector<bool> wall_row = MarkWallRows(floor);
   for (int top = 0; top < h_;) {
     if (wall_row[static_cast<size_t>(top)]) {
       ++top;
@@ -97,39 +83,60 @@ void RoomSignature::MarkWallLines(const MapDataManager::FLOORDATA& floor) {
     }
     int bottom = top;
     while (bottom + 1 < h_ && !wall_row[static_cast<size_t>(bottom + 1)]) ++bottom;
-    for (int iw = 1; iw + 1 < w_; ++iw) {
-      std::vector<bool> line;
-      int walls = 0, thin = 0, run = 0, shortest = bottom - top + 1;
-      for (int ih = top; ih <= bottom; ++ih) {
-        line.push_back(is_floor(iw, ih));
-        if (is_floor(iw, ih)) {
-          if (run > 0) shortest = std::min(shortest, run);
-          run = 0;
-          continue;
-        }
-        ++walls, ++run;
-        thin += is_floor(iw - 1, ih) && is_floor(iw + 1, ih) ? 1 : 0;
-      }
-      if (run > 0) shortest = std::min(shortest, run);
-      // Single wall cells are the stubs that make each maze its own: two in
-      // one column, one hanging and one standing, are no divider.
-      if (!IsWallLine(line) || 2 * thin < walls || shortest < 2) continue;
-      for (int ih = top; ih <= bottom; ++ih)
-        if (is_floor(iw, ih)) cell_[static_cast<size_t>(ih * w_ + iw)] = kDoorway;
-    }
+    for (int iw = 1; iw + 1 < w_; ++iw)
+      if (IsDivider(floor, iw, top, bottom))
+        for (int ih = top; ih <= bottom; ++ih)
+          if (floor.At(iw, ih) > 0) cell_[Index(iw, ih)] = kDoorway;
     top = bottom + 1;
   }
+}
+
+std::vector<bool> RoomSignature::MarkWallRows(const MapDataManager::FLOORDATA& floor) {
+  std::vector<bool> wall_row(static_cast<size_t>(h_), false);
+  for (int ih = 0; ih < h_; ++ih) {
+    std::vector<bool> line;
+    for (int iw = 1; iw + 1 < w_; ++iw) line.push_back(floor.At(iw, ih) > 0);
+    // A row with no floor at all (the border, a thick wall) divides bands too.
+    const bool wall = IsWallLine(line) || std::none_of(line.begin(), line.end(), [](bool f) { return f; });
+    wall_row[static_cast<size_t>(ih)] = wall;
+    for (int iw = 0; iw < w_ && wall; ++iw)
+      if (floor.At(iw, ih) > 0) cell_[Index(iw, ih)] = kDoorway;
+  }
+  return wall_row;
+}
+
+// Column iw between rows top and bottom is a wall line, and a thin one:
+// floor on both sides of most of its wall cells, so the edge of a block of
+// wall beside an L-shaped room is no divider; and its wall pieces are at
+// least two cells long, since single cells are the stubs that make each
+// maze its own, and one hanging over one standing is no divider either.
+bool RoomSignature::IsDivider(const MapDataManager::FLOORDATA& floor, int iw, int top, int bottom) {
+  auto is_floor = [&](int x, int y) { return floor.At(x, y) > 0; };
+  std::vector<bool> line;
+  int walls = 0, thin = 0, run = 0, shortest = bottom - top + 1;
+  for (int ih = top; ih <= bottom; ++ih) {
+    line.push_back(is_floor(iw, ih));
+    if (is_floor(iw, ih)) {
+      if (run > 0) shortest = std::min(shortest, run);
+      run = 0;
+      continue;
+    }
+    ++walls, ++run;
+    thin += is_floor(iw - 1, ih) && is_floor(iw + 1, ih) ? 1 : 0;
+  }
+  if (run > 0) shortest = std::min(shortest, run);
+  return IsWallLine(line) && 2 * thin >= walls && shortest >= 2;
 }
 
 void RoomSignature::FillRooms() {
   std::vector<std::vector<std::pair<int, int>>> regions;
   for (int ih = 0; ih < h_; ++ih)
     for (int iw = 0; iw < w_; ++iw) {
-      if (cell_[static_cast<size_t>(ih * w_ + iw)] != kOpen) continue;
+      if (cell_[Index(iw, ih)] != kOpen) continue;
       const int index = static_cast<int>(regions.size());
       regions.emplace_back();
       std::deque<std::pair<int, int>> todo{{iw, ih}};
-      cell_[static_cast<size_t>(ih * w_ + iw)] = index;
+      cell_[Index(iw, ih)] = index;
       while (!todo.empty()) {
         const auto [x, y] = todo.front();
         todo.pop_front();
@@ -137,8 +144,8 @@ void RoomSignature::FillRooms() {
         const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
         for (int k = 0; k < 4; ++k) {
           const int nx = x + dx[k], ny = y + dy[k];
-          if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_ || cell_[static_cast<size_t>(ny * w_ + nx)] != kOpen) continue;
-          cell_[static_cast<size_t>(ny * w_ + nx)] = index;
+          if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_ || cell_[Index(nx, ny)] != kOpen) continue;
+          cell_[Index(nx, ny)] = index;
           todo.push_back({nx, ny});
         }
       }
@@ -169,12 +176,12 @@ void RoomSignature::FillRooms() {
 }
 
 int RoomSignature::RoomAt(int iw, int ih) const {
-  if (iw >= 0 && ih >= 0 && iw < w_ && ih < h_ && cell_[static_cast<size_t>(ih * w_ + iw)] >= 0)
-    return cell_[static_cast<size_t>(ih * w_ + iw)];
+  if (iw >= 0 && ih >= 0 && iw < w_ && ih < h_ && cell_[Index(iw, ih)] >= 0)
+    return cell_[Index(iw, ih)];
   int best = -1, best_d = 0;
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
-      const int r = cell_[static_cast<size_t>(y * w_ + x)];
+      const int r = cell_[Index(x, y)];
       if (r < 0) continue;
       const int d = (x - iw) * (x - iw) + (y - ih) * (y - ih);
       // Rooms are numbered top to bottom, so on a tie the higher number is
@@ -204,7 +211,7 @@ std::vector<std::string> RoomSignature::Drawing() const {
   for (int ih = 0; ih < h_; ++ih) {
     std::string row;
     for (int iw = 0; iw < w_; ++iw) {
-      const size_t at = static_cast<size_t>(ih * w_ + iw);
+      const size_t at = Index(iw, ih);
       const int c = cell_[at];
       row += c >= 0 ? static_cast<char>('a' + c % 26) : c == kDoorway ? '+' : void_[at] ? ' ' : '#';
     }

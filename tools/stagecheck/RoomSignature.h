@@ -74,7 +74,10 @@ class RoomSignature {
   static constexpr int kDoorway = -2;
 
   std::vector<const Room*> Ordered(Reading reading) const;
+  size_t Index(int iw, int ih) const { return static_cast<size_t>(ih * w_ + iw); }
   void MarkWallLines(const MapDataManager::FLOORDATA& floor);
+  std::vector<bool> MarkWallRows(const MapDataManager::FLOORDATA& floor);
+  static bool IsDivider(const MapDataManager::FLOORDATA& floor, int iw, int top, int bottom);
   void FillRooms();
   int RoomAt(int iw, int ih) const;
 
