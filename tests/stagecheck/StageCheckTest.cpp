@@ -1,9 +1,10 @@
 // heist_stagecheck as a user runs it: every packaged stage passes, and each
 // rule fails on a fixture stage built to break it, with its own line. The
-// fixtures share one room: a lower half with the start and an upper half
+// rule fixtures share one room: a lower half with the start and an upper half
 // behind a two-cell gap in row 3 (x 3.5 .. 5.5; one cell in FNARROW, and
 // x 0.5 .. 2.5 in FSTAND, whose guard would otherwise see the start). OK01
-// passes every rule; each other fixture changes one thing.
+// passes every rule; each other fixture changes one thing. The room-set
+// fixtures (X018 .. X026, FROOMS) are taller mazes of three or four bands.
 #include "support/RunHeist.h"
 
 #include "engine/core/Application.h"
