@@ -91,7 +91,7 @@ TEST_F(MapCheckSceneTest, EachLayoutKindHasItsOwnColour) {
       {"X003", "weight button", 248, 889, 255, 128, 0},
       {"X003", "treasure carried by the guard on the weight", 540, 806, 255, 217, 25},
       {"X003", "start", 539, 1440, 255, 255, 255},
-      {"X003", "patrol point of the second guard", 831, 807, 153, 0, 38},
+      {"X003", "patrol point of the second guard", 831, 597, 153, 0, 38},
       {"001", "hole", 475, 596, 26, 26, 26},
       {"001", "hole button", 244, 1348, 26, 26, 26},
       {"XX03", "spike", 683, 405, 140, 38, 217},
