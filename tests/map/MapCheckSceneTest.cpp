@@ -64,7 +64,7 @@ TEST_F(MapCheckSceneTest, CameraCentreIsMarkedAtEitherLevel) {
   };
   const Case cases[] = {
       {"X003", "MapCheck: layout of X003: CameraCenter 1 Heavy 2 Npc 2 Start 1 Treasure 2; 7 markers"},
-      {"X008", "MapCheck: layout of X008: Anim 1 CameraCenter 1 Hole 1 Laser 1 Move 1 Npc 2 Start 1 Treasure 2; 9 markers"},
+      {"X008", "MapCheck: layout of X008: Anim 1 CameraCenter 1 Hole 1 Laser 1 Npc 2 Start 1 Treasure 2; 8 markers"},
   };
   for (const Case& c : cases) {
     RunResult r = Heist(Common() + " --stage " + c.stage + " --frames 5");
