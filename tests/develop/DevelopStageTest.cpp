@@ -93,22 +93,22 @@ TEST_F(DevelopStageTest, TreasuresAreNumberedInLayoutOrderAndShowAsTheirGuardsDi
   EXPECT_FALSE(stage->finished());
 }
 
-// A guard on the conveyor (at (4, -17), facing +x) rides it at 8 units a
+// A guard on the conveyor (at (5, -14.5), facing +z) rides it at 8 units a
 // second, and one off its centre line is drawn back by at most 0.1 a step.
 TEST_F(DevelopStageTest, AGuardOnAConveyorRidesItTowardsItsCentreLine) {
   ASSERT_TRUE(stage->Build("XX03", &holder->transform()));
   struct Case {
-    float dz;       // start off the centre line
-    float step_dz;  // expected change of z per pushed step
+    float dx;       // start off the centre line
+    float step_dx;  // expected change of x per pushed step
   };
   const Case cases[] = {{0.0f, 0.0f}, {0.3f, -0.1f}, {-0.05f, 0.05f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dz);
+    SCOPED_TRACE(c.dx);
     Steps(1);
     NpcAI& guard = *stage->guards()->npcList[2];
     ASSERT_EQ(guard.State(), NpcAI::STATE::RUN);
     guard.interrupt.reset();
-    const glm::vec3 on{3.5f, 0.0f, -17.0f + c.dz};
+    const glm::vec3 on{5.0f + c.dx, 0.0f, -15.0f};
     guard.character.next_pos = on;
     guard.character.model->transform().SetPosition(on);
     Steps(1);  // the referee finds the guard on the conveyor
@@ -117,8 +117,8 @@ TEST_F(DevelopStageTest, AGuardOnAConveyorRidesItTowardsItsCentreLine) {
     const glm::vec3 a = guard.character.model->transform().position();
     Steps(1);  // the guard's own step follows the push
     const glm::vec3 b = guard.character.model->transform().position();
-    EXPECT_NEAR(b.x - a.x, 0.13333334f, 1e-3f);
-    EXPECT_NEAR(b.z - a.z, c.step_dz, 1e-3f);
+    EXPECT_NEAR(b.z - a.z, 0.13333334f, 1e-3f);
+    EXPECT_NEAR(b.x - a.x, c.step_dx, 1e-3f);
   }
 }
 

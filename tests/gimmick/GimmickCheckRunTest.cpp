@@ -76,8 +76,9 @@ TEST_F(GimmickCheckRunTest, EveryTrapKindIsPlacedAndShown) {
   fs::remove(png);
   RunResult r = Heist(Common() + " --frames 12 --screenshot-frame 10 --screenshot " + png.string());
   ASSERT_EQ(r.status, 0) << r.output;
-  // XX03's eight and the fixture's hole, weight and second spike wall,
-  // with the stage's four guards; the guards' items all have their art.
+  // The fixture holds XX03's traps as they were with its goal panel, and
+  // adds a hole, a weight and a second spike wall, with the stage's four
+  // guards; the guards' items all have their art.
   EXPECT_NE(r.output.find("GimmickCheck: stage XX03 ready, 11 gimmicks, 4 guards"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("MapGimmick:"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("MapObject:"), std::string::npos) << r.output;
@@ -89,7 +90,7 @@ TEST_F(GimmickCheckRunTest, EveryTrapKindIsPlacedAndShown) {
   fs::path bare = fs::path(HEIST_TEST_OUTPUT) / "gimmickcheck_xx03.png";
   RunResult p = Heist(Common(false) + " --frames 12 --screenshot-frame 10 --screenshot " + bare.string());
   ASSERT_EQ(p.status, 0) << p.output;
-  EXPECT_NE(p.output.find("GimmickCheck: stage XX03 ready, 8 gimmicks"), std::string::npos) << p.output;
+  EXPECT_NE(p.output.find("GimmickCheck: stage XX03 ready, 6 gimmicks"), std::string::npos) << p.output;
   TexturePtr other = LoadPngTexture(bare.string());
   ASSERT_TRUE(other && other->valid());
   ASSERT_EQ(other->pixels.size(), shot->pixels.size());

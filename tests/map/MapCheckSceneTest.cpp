@@ -87,6 +87,8 @@ TEST_F(MapCheckSceneTest, EachLayoutKindHasItsOwnColour) {
   const Case cases[] = {
       {"X003", "legend: hole swatch", 303, 75, 26, 26, 26},
       {"X003", "legend: start swatch", 33, 35, 255, 255, 255},
+      // No packaged stage places a goal panel, so its colour is read off the key.
+      {"X003", "legend: goal swatch", 303, 157, 0, 191, 64},
       {"X003", "weight footprint", 475, 741, 255, 191, 115},
       {"X003", "weight button", 248, 889, 255, 128, 0},
       {"X003", "treasure carried by the guard on the weight", 540, 806, 255, 217, 25},
@@ -95,14 +97,13 @@ TEST_F(MapCheckSceneTest, EachLayoutKindHasItsOwnColour) {
       {"001", "hole", 475, 596, 26, 26, 26},
       {"001", "hole button", 244, 1348, 26, 26, 26},
       {"XX03", "spike", 683, 405, 140, 38, 217},
-      {"XX03", "goal", 626, 491, 0, 191, 64},
       {"XX03", "laser beam", 467, 1190, 255, 102, 204},
       {"XX03", "turret", 396, 1054, 0, 128, 115},
       {"XX03", "turret line of fire", 462, 1054, 0, 128, 115},
       {"XX03", "turret button", 864, 1341, 0, 128, 115},
       {"XX03", "door", 857, 622, 115, 64, 26},
       {"XX03", "key", 178, 1559, 25, 230, 242},
-      {"XX03", "moving floor", 396, 1585, 102, 102, 255},
+      {"XX03", "moving floor", 435, 1418, 102, 102, 255},
       {"XX03", "pusher", 683, 557, 140, 230, 26},
       {"XX03", "pusher button", 504, 692, 140, 230, 26},
   };
