@@ -128,6 +128,9 @@ TEST_F(LayoutContentTest, TheFirstTenStagesTogetherUseEveryKind) {
   EXPECT_GE(all.guards_standing, 1);
   EXPECT_GE(all.guards_walking, 1);
   EXPECT_GE(all.guards_chain, 1);
+  // The goal panel does nothing in play: a first stage that shows one
+  // teaches the player a thing that is not there.
+  EXPECT_EQ(all.groups["Goal"], 0);
   EXPECT_GE(all.carried_treasures, 1);
   EXPECT_GE(all.camera_as_group, 1);
   EXPECT_GE(all.camera_as_placement, 1);
@@ -144,9 +147,13 @@ TEST_F(LayoutContentTest, EachStageOfThePlayListBringsInAtMostOneNewThing) {
     std::set<std::string> fresh;
     for (const auto& thing : ThingsToLearn(c))
       if (!known.count(thing)) fresh.insert(thing);
-    if (index > 0) EXPECT_LE(fresh.size(), 1u) << "stage " << id << " (index " << index << ") brings in " << Joined(fresh);
+    if (index > 0) {
+      EXPECT_LE(fresh.size(), 1u) << "stage " << id << " (index " << index << ") brings in " << Joined(fresh);
+    }
     known.insert(fresh.begin(), fresh.end());
-    if (index == 9) EXPECT_EQ(known.size(), 11u) << "known after the first ten: " << Joined(known);
+    if (index == 9) {
+      EXPECT_EQ(known.size(), 11u) << "known after the first ten: " << Joined(known);
+    }
   }
 }
 
