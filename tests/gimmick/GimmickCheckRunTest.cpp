@@ -1,6 +1,7 @@
 // The "GimmickCheck" view run as a person would start it, on a copy of the
-// packaged assets whose stage XX03 layout also holds a pit hole, a falling
-// weight and a second spike wall at the start row's west end (fixture), so
+// packaged assets whose stage XX03 layout is a fixture of its own: the
+// stage's maze with a goal panel, two pushers, a moving floor, a pit hole,
+// a falling weight and a second spike wall at the start row's west end, so
 // every trap kind stands in one maze.
 #include "engine/image/PngTexture.h"
 
