@@ -454,9 +454,9 @@ def room_snake(st, args):
     (two walls from opposite sides, eight rows) or with `u` a U (one wall
     from the left, five rows, open on the right). A guard walks the whole
     path and back; the hole on its middle leg (the top leg of a U) has its
-    button in the next room down, under the left end of the bottom leg,
-    where the guard turns away from it. With `empty` the path holds no
-    guard: a plain winding way."""
+    button below the path's left end (see button_spot), pressed while the
+    guard is on the middle leg, the far side of a wall from it. With
+    `empty` the path holds no guard: a plain winding way."""
     u = "u" in args
     h = 5 if u else 8
     r0 = st.floor_rows(h)
@@ -521,9 +521,8 @@ def room_hall(st, args):
 def room_belt(st, args):
     """A five-row room where a guard walks across the middle row over a
     moving floor that shoves it two units down, onto a hole by the bottom
-    wall that is off its own line. The hole's button is in the next room
-    down (or `down` rows lower), in the corner away from the way in: held
-    while the guard crosses the floor, it drops the guard. With `up` the
+    wall that is off its own line. The hole's button (see button_spot) is
+    held while the guard crosses the floor, and drops it. With `up` the
     floor shoves upwards, onto a hole by the top wall."""
     h = 5
     r0 = st.floor_rows(h)
