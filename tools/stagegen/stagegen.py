@@ -485,7 +485,8 @@ def room_snake(st, args):
         at = (float(args.get("at", st.cx())), legs[1] if not u else legs[0])
         st.trap("Hole", "hole", "hole", at, [button_spot(st, args, r0, h, 1)], [at])
     if "loot" in args:
-        # The treasure waits at the far end of the path from the way in.
+        # The treasure waits in the corner below the first bend, where the
+        # guard turns.
         st.treasure(st.w - 2, -(r0 + h - 1) if u else -(r0 + 3))
 
 
