@@ -115,26 +115,27 @@ WallCollision::MODE WallCollision::GetMode() const {
   return check_mode;
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,
-                                                                 int group_id) const {
+bool WallCollision::Contact(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const {
   // The probe only when one is on: its destructor runs after the answer is
   // built, which kept the answer in memory and stalled reading it back.
   if (!PerfChecker::AnyEnabled()) [[likely]]
-    return Answer(start_pos, end_pos, group_id);
-  return ProbedAnswer(start_pos, end_pos, group_id);
+    return Answer(start_pos, end_pos, group_id, pos);
+  return ProbedAnswer(start_pos, end_pos, group_id, pos);
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos,
-                                                                     int group_id) const {
+bool WallCollision::ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const {
   PerfScope probe("wall check hit");
-  return Answer(start_pos, end_pos, group_id);
+  return Answer(start_pos, end_pos, group_id, pos);
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::Answer(glm::vec3 start_pos, glm::vec3 end_pos,
-                                                               int group_id) const {
+bool WallCollision::Answer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const {
   // The mode is read once: the stage configuration's reader is a call away.
   const MODE mode = GetMode();
-  if (mode != MODE::NEW2) return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
+  if (mode != MODE::NEW2) {
+    const auto hit = CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
+    if (hit) pos = hit->pos;
+    return hit.has_value();
+  }
   switch (group_id) {
     case -1: {
       glm::vec3 b_pos, c_pos;
@@ -148,17 +149,16 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::Answer(glm::vec3 start_p
         seg.LimitReach(off.x + off.y + off.z);
       }
       const bool c = DoorContact(seg, c_pos);
-      if (b && (!c || glm::length(b_pos - start_pos) < glm::length(c_pos - start_pos))) return HIT_RESULT{b_pos};
-      if (c) return HIT_RESULT{c_pos};
-      return std::nullopt;
+      if (b && (!c || glm::length(b_pos - start_pos) < glm::length(c_pos - start_pos))) {
+        pos = b_pos;
+        return true;
+      }
+      if (c) pos = c_pos;
+      return c;
     }
-    case 0: return CheckHit_Block(start_pos, end_pos);
-    case 1: {
-      glm::vec3 c_pos;
-      if (DoorContact(MakeSegment(start_pos, end_pos, mode), c_pos)) return HIT_RESULT{c_pos};
-      return std::nullopt;
-    }
-    default: return std::nullopt;
+    case 0: return BlockHit(start_pos, end_pos, pos);
+    case 1: return DoorContact(MakeSegment(start_pos, end_pos, mode), pos);
+    default: return false;
   }
 }
 
