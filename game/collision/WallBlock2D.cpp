@@ -409,16 +409,13 @@ struct WallBlock2D::Walk {
   // What LeanWalk came to.
   enum class Lean { kNone, kCell, kRedo };
 
-  // Bit i set when cell run[i] is blocked, for the 16 cells from run (the
-  // flags are 0 or 1; each group of eight bytes is packed by one multiply).
-  static uint32_t BlockedBits(const uint8_t* run) {
+  // Bit i set when cell lo + i of a line is blocked, for at least the 16
+  // cells from lo, from the line's bit-packed flags.
+  static uint32_t BlockedBits(const uint8_t* line_bits, int32_t lo) {
     static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t kLowBits = 0x0101010101010101u, kPack = 0x0102040810204080u;
-    uint64_t lo = 0, hi = 0;
-    std::memcpy(&lo, run, sizeof lo);
-    std::memcpy(&hi, run + sizeof lo, sizeof hi);
-    return static_cast<uint32_t>(((lo & kLowBits) * kPack) >> 56) |
-           (static_cast<uint32_t>(((hi & kLowBits) * kPack) >> 56) << 8);
+    uint32_t word = 0;
+    std::memcpy(&word, line_bits + (lo >> 3), sizeof word);
+    return word >> (lo & 7);
   }
 
   // LineWalkDir for the lean path's boxes (inside the grid, clear of row 0
@@ -449,10 +446,9 @@ struct WallBlock2D::Walk {
                                                 std::abs(a) * static_cast<float>(box.xmax + 1));
     band_out = band;
     const float far_band = 1.0f - band, corner_hi = clamp_hi + 0.5f;
-    // Line k's cells are lines[k * line_len + m]; the padding behind the
-    // flags lets a line be read 16 cells at a time from any of its cells.
-    const ptrdiff_t line_len = kByRows ? grid.width : grid.hidth;
-    const uint8_t* const lines = kByRows ? grid.cells_.data() : grid.columns_.data();
+    // Line k's flags are the bits from lines + k * line_len.
+    const ptrdiff_t line_len = static_cast<ptrdiff_t>(kByRows ? grid.RowBytes() : grid.ColumnBytes());
+    const uint8_t* const lines = kByRows ? grid.row_bits_.data() : grid.column_bits_.data();
     auto value_at = [&](int32_t border) {
       return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
     };
@@ -463,7 +459,7 @@ struct WallBlock2D::Walk {
       if (d > band && d < far_band) [[likely]] return false;
       return !(d < -band) && clamp_lo <= v && v <= corner_hi;
     };
-    const uint8_t* line_start = lines + k0 * line_len;  // cell (k, 0)
+    const uint8_t* line_start = lines + k0 * line_len;  // line k's flags
     const ptrdiff_t k_step = step_k * line_len;
     int32_t border = step_k > 0 ? k0 : k0 + 1;
     float near_v = value_at(border);
@@ -484,7 +480,7 @@ struct WallBlock2D::Walk {
       const int32_t count = hi - lo + 1;
       if (count > 16) [[unlikely]]
         return Lean::kRedo;
-      uint32_t bits = BlockedBits(line_start + lo) & ((1u << std::max(count, 0)) - 1u);
+      uint32_t bits = BlockedBits(line_start, lo) & ((1u << std::max(count, 0)) - 1u);
       const uint32_t start_off = static_cast<uint32_t>(m0 - lo);
       if (k == k0 && start_off < 16) bits &= ~(1u << start_off);
       if (bits) {
@@ -507,7 +503,7 @@ struct WallBlock2D::Walk {
   // border point and the full walk behind it, as FirstHit's general path
   // gives it for these boxes.
   template <bool kByRows>
-  static bool LeanHit(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+  [[gnu::always_inline]] static bool LeanHit(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
                       int32_t step_x, int32_t step_y, glm::vec2& hit_pos) {
     Cell cell;
     float at_k = 0.0f, at_k1 = 0.0f, band = 1.0f;
@@ -681,8 +677,9 @@ void WallBlock2D::Create(int _width, int _hidth) {
   width = std::max(_width, 0);
   hidth = std::max(_hidth, 0);
   block_list.assign(static_cast<size_t>(width) * static_cast<size_t>(hidth), false);
-  cells_.assign(block_list.size() + kLinePad, 0);
-  columns_.assign(block_list.size() + kLinePad, 0);
+  cells_.assign(block_list.size(), 0);
+  row_bits_.assign(RowBytes() * static_cast<size_t>(hidth) + kLinePad, 0);
+  column_bits_.assign(ColumnBytes() * static_cast<size_t>(width) + kLinePad, 0);
   synced_ = {block_list.size(), width, hidth};
   // Both sweeps of one segment list at most two cells per column and row of
   // the walked area, so queries never grow this.
@@ -695,7 +692,8 @@ void WallBlock2D::Clear() {
   hidth = 0;
   block_list.clear();
   cells_.clear();
-  columns_.clear();
+  row_bits_.clear();
+  column_bits_.clear();
   synced_ = {};
 }
 
@@ -708,20 +706,32 @@ void WallBlock2D::Set(int ix, int iy, bool b) {
   if (!IsInnerPos(ix, iy)) return;
   const size_t index = static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width);
   block_list[index] = b;
+  // Copies made for another shape are rebuilt whole at the next query.
+  if (!CopiesCurrent()) return;
   cells_[index] = b ? 1 : 0;
-  columns_[static_cast<size_t>(iy) + static_cast<size_t>(ix) * static_cast<size_t>(hidth)] = b ? 1 : 0;
+  SetBits(static_cast<size_t>(ix), static_cast<size_t>(iy), b);
+}
+
+void WallBlock2D::SetBits(size_t ix, size_t iy, bool b) const {
+  auto put = [b](uint8_t& byte, size_t bit) {
+    const uint8_t mask = static_cast<uint8_t>(1u << bit);
+    byte = b ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+  };
+  put(row_bits_[iy * RowBytes() + ix / 8], ix % 8);
+  put(column_bits_[ix * ColumnBytes() + iy / 8], iy % 8);
 }
 
 void WallBlock2D::SyncCells() const {
   const size_t n = block_list.size();
-  cells_.assign(n + kLinePad, 0);
+  cells_.assign(n, 0);
   std::copy(block_list.begin(), block_list.end(), cells_.begin());
-  columns_.assign(n + kLinePad, 0);
+  row_bits_.assign(RowBytes() * static_cast<size_t>(hidth) + kLinePad, 0);
+  column_bits_.assign(ColumnBytes() * static_cast<size_t>(width) + kLinePad, 0);
   // A list that does not fit the grid is answered none before any walk.
   if (n == static_cast<size_t>(width) * static_cast<size_t>(hidth)) {
     for (size_t iy = 0; iy < static_cast<size_t>(hidth); ++iy)
       for (size_t ix = 0; ix < static_cast<size_t>(width); ++ix)
-        columns_[iy + ix * static_cast<size_t>(hidth)] = cells_[ix + iy * static_cast<size_t>(width)];
+        if (cells_[ix + iy * static_cast<size_t>(width)]) SetBits(ix, iy, true);
   }
   synced_ = {n, width, hidth};
 }
@@ -734,7 +744,7 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
 
 bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const {
   if (width <= 0 || hidth <= 0) return false;
-  if (synced_.size != block_list.size() || synced_.width != width || synced_.hidth != hidth) SyncCells();
+  if (!CopiesCurrent()) SyncCells();
   if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return false;
   const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
 
