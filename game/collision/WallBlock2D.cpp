@@ -481,8 +481,12 @@ struct WallBlock2D::Walk {
       if (count > 16) [[unlikely]]
         return Lean::kRedo;
       uint32_t bits = BlockedBits(line_start, lo) & ((1u << std::max(count, 0)) - 1u);
-      const uint32_t start_off = static_cast<uint32_t>(m0 - lo);
-      if (k == k0 && start_off < 16) bits &= ~(1u << start_off);
+      // The start cell's bit cleared only once a line has a blocked cell:
+      // the test then runs once a query, not once a line.
+      if (bits && k == k0) {
+        const uint32_t start_off = static_cast<uint32_t>(m0 - lo);
+        if (start_off < 16) bits &= ~(1u << start_off);
+      }
       if (bits) {
         const int32_t m = lo + (step_m > 0 ? std::countr_zero(bits) : 31 - std::countl_zero(bits));
         const int32_t dk = k - k0, dm = m - m0;
