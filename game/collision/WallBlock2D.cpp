@@ -82,6 +82,19 @@ struct WallBlock2D::Walk {
     return {std::min(sx, ex), std::max(sx, ex), std::min(sy, ey), std::max(sy, ey)};
   }
 
+  // The walking directions are as likely one way as the other, so a
+  // branch on one is mispredicted half the time; the lean path's choices
+  // by direction are made with masks instead. Step is +1 or -1; these
+  // give `up` for +1 and `down` for -1, and the step from `from` to `to`
+  // (+1 when to >= from).
+  static int32_t ByStep(int32_t step, int32_t up, int32_t down) { return up ^ ((up ^ down) & (step >> 31)); }
+  static int32_t StepTo(int32_t from, int32_t to) { return 1 | ((to - from) >> 31); }
+  // BoxOf by masks, for values within a grid's size.
+  static Box MaskedBoxOf(int32_t sx, int32_t sy, int32_t ex, int32_t ey) {
+    const int32_t dx = ex - sx, dy = ey - sy, nx = dx & (dx >> 31), ny = dy & (dy >> 31);
+    return {sx + nx, ex - nx, sy + ny, ey - ny};
+  }
+
   static Span ColumnSpan(const LineParam& line, int32_t x, const Box& box) {
     const int32_t ia = LIMIT_LINE::P2B(AtColumnBorder(line, x)), ib = LIMIT_LINE::P2B(AtColumnBorder(line, x + 1));
     return {std::max(std::min(ia, ib), box.ymin), std::min(std::max(ia, ib), box.ymax)};
@@ -436,7 +449,7 @@ struct WallBlock2D::Walk {
     const float a = line.a, b = line.b;
     const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
     const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
-    const int32_t k_end = kByRows ? (step_k > 0 ? box.ymax : box.ymin) : (step_k > 0 ? box.xmax : box.xmin);
+    const int32_t k_end = kByRows ? ByStep(step_k, box.ymax, box.ymin) : ByStep(step_k, box.xmax, box.xmin);
     const int32_t m_lo = kByRows ? box.xmin : box.ymin, m_hi = kByRows ? box.xmax : box.ymax;
     const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
     // LineWalkDir's band; every coordinate here is positive.
@@ -461,7 +474,7 @@ struct WallBlock2D::Walk {
     };
     const uint8_t* line_start = lines + k0 * line_len;  // line k's flags
     const ptrdiff_t k_step = step_k * line_len;
-    int32_t border = step_k > 0 ? k0 : k0 + 1;
+    int32_t border = ByStep(step_k, k0, k0 + 1);
     float near_v = value_at(border);
     int32_t near_m = clamped(near_v);
     if (near_corner(near_v, near_m)) return Lean::kRedo;
@@ -488,7 +501,7 @@ struct WallBlock2D::Walk {
         if (start_off < 16) bits &= ~(1u << start_off);
       }
       if (bits) {
-        const int32_t m = lo + (step_m > 0 ? std::countr_zero(bits) : 31 - std::countl_zero(bits));
+        const int32_t m = lo + ByStep(step_m, std::countr_zero(bits), 31 - std::countl_zero(bits));
         const int32_t dk = k - k0, dm = m - m0;
         out = {int64_t{dk} * dk + int64_t{dm} * dm, kByRows ? m : k, kByRows ? k : m};
         // Picked by index, not by a branch on the direction.
@@ -536,7 +549,7 @@ struct WallBlock2D::Walk {
     const float entry = at[step_k < 0], into = entry - (kByRows ? cx : cy);
     if ((k != k0) & (band <= kEntryBand) & (into >= kEntryMargin) & (into <= 1.0f - kEntryMargin) &
         (grid.width <= kEntryGrid) & (grid.hidth <= kEntryGrid)) {
-      const float border = static_cast<float>(step_k > 0 ? k : k + 1);
+      const float border = static_cast<float>(ByStep(step_k, k, k + 1));
       hit_pos = kByRows ? glm::vec2{entry, border} : glm::vec2{border, entry};
       return true;
     }
@@ -768,8 +781,8 @@ bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const
     if (inside) {
       const int32_t sx = static_cast<int32_t>(p1.x), sy = static_cast<int32_t>(p1.y);
       const int32_t ex = static_cast<int32_t>(p2.x), ey = static_cast<int32_t>(p2.y);
-      const Walk::Box box = Walk::BoxOf(sx, sy, ex, ey);
-      const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
+      const Walk::Box box = Walk::MaskedBoxOf(sx, sy, ex, ey);
+      const int32_t step_x = Walk::StepTo(sx, ex), step_y = Walk::StepTo(sy, ey);
       return std::abs(line.a) <= kSteepSlope ? Walk::LeanHit<false>(*this, line, box, sx, sy, step_x, step_y, hit_pos)
                                              : Walk::LeanHit<true>(*this, line, box, sx, sy, step_x, step_y, hit_pos);
     }
