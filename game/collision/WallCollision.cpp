@@ -204,7 +204,7 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::_CheckHit(glm::vec3 star
   return seg;
 }
 
-void WallCollision::Segment::LimitReach(float dist) {
+[[gnu::always_inline]] inline void WallCollision::Segment::LimitReach(float dist) {
   // A contact at the same distance still wins the tie, so keep a margin.
   const float limit = dist + kBoundsMargin * (1.0f + dist);
   if (!(limit < reach)) return;
