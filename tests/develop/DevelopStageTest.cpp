@@ -1,4 +1,4 @@
-// The developer stage in process on the packaged XX03 (four guards, one of
+// The developer stage in process on the packaged XX03 (three guards, one of
 // them carrying two treasures, two placed treasures, a door with its key, a
 // conveyor): how the layout's items are numbered and when they show, and
 // how the referee pushes a guard that stands on a conveyor.
@@ -73,15 +73,15 @@ class DevelopStageTest : public ::testing::Test {
 // next step. The key is out from the start.
 TEST_F(DevelopStageTest, TreasuresAreNumberedInLayoutOrderAndShowAsTheirGuardsDie) {
   ASSERT_TRUE(stage->Build("XX03", &holder->transform()));
-  ASSERT_EQ(stage->guards()->GetTotalCount(), 4);
+  ASSERT_EQ(stage->guards()->GetTotalCount(), 3);
   using S = MapItem::STATE;
   EXPECT_EQ(Numbers(OBJ_TYPE::TREASURE), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(Numbers(OBJ_TYPE::KEY), (std::vector<int>{0}));
   EXPECT_EQ(States(OBJ_TYPE::KEY), (std::vector<S>{S::STAY}));
   EXPECT_EQ(States(OBJ_TYPE::TREASURE), (std::vector<S>(4, S::NONE)));
 
-  // Guard 1 carries the two gems; its death shows them once the fall is over.
-  stage->guards()->npcList[1]->Die(NpcAI::DIE_REACTION::STOP);
+  // Guard 0 carries the two gems; its death shows them once the fall is over.
+  stage->guards()->npcList[0]->Die(NpcAI::DIE_REACTION::STOP);
   Steps(NpcAI::kDieSteps);
   EXPECT_EQ(States(OBJ_TYPE::TREASURE), (std::vector<S>(4, S::NONE)));
   Steps(1);
@@ -93,22 +93,22 @@ TEST_F(DevelopStageTest, TreasuresAreNumberedInLayoutOrderAndShowAsTheirGuardsDi
   EXPECT_FALSE(stage->finished());
 }
 
-// A guard on the conveyor (at (4, -17), facing +x) rides it at 8 units a
+// A guard on the conveyor (at (5, -14.5), facing +z) rides it at 8 units a
 // second, and one off its centre line is drawn back by at most 0.1 a step.
 TEST_F(DevelopStageTest, AGuardOnAConveyorRidesItTowardsItsCentreLine) {
   ASSERT_TRUE(stage->Build("XX03", &holder->transform()));
   struct Case {
-    float dz;       // start off the centre line
-    float step_dz;  // expected change of z per pushed step
+    float dx;       // start off the centre line
+    float step_dx;  // expected change of x per pushed step
   };
   const Case cases[] = {{0.0f, 0.0f}, {0.3f, -0.1f}, {-0.05f, 0.05f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dz);
+    SCOPED_TRACE(c.dx);
     Steps(1);
-    NpcAI& guard = *stage->guards()->npcList[2];
+    NpcAI& guard = *stage->guards()->npcList[1];
     ASSERT_EQ(guard.State(), NpcAI::STATE::RUN);
     guard.interrupt.reset();
-    const glm::vec3 on{3.5f, 0.0f, -17.0f + c.dz};
+    const glm::vec3 on{5.0f + c.dx, 0.0f, -15.0f};
     guard.character.next_pos = on;
     guard.character.model->transform().SetPosition(on);
     Steps(1);  // the referee finds the guard on the conveyor
@@ -117,8 +117,8 @@ TEST_F(DevelopStageTest, AGuardOnAConveyorRidesItTowardsItsCentreLine) {
     const glm::vec3 a = guard.character.model->transform().position();
     Steps(1);  // the guard's own step follows the push
     const glm::vec3 b = guard.character.model->transform().position();
-    EXPECT_NEAR(b.x - a.x, 0.13333334f, 1e-3f);
-    EXPECT_NEAR(b.z - a.z, c.step_dz, 1e-3f);
+    EXPECT_NEAR(b.z - a.z, 0.13333334f, 1e-3f);
+    EXPECT_NEAR(b.x - a.x, c.step_dx, 1e-3f);
   }
 }
 
@@ -137,10 +137,10 @@ TEST_F(DevelopStageTest, ARunningGuardInATrapDiesByItsKindAfterItsEffect) {
     const char* killed;
   };
   const Case cases[] = {
-      {3, {8.0f, 0.0f, -1.0f}, NpcAI::DIE_REACTION::SPIKE, "Test: effect waw", "Test: guard 3 killed by SPIKE"},
+      {2, {8.0f, 0.0f, -1.0f}, NpcAI::DIE_REACTION::SPIKE, "Test: effect waw", "Test: guard 2 killed by SPIKE"},
       {0, {5.0f, 0.0f, -12.0f}, NpcAI::DIE_REACTION::GUN, "Test: effect biribiri", "Test: guard 0 killed by GUN"},
-      // Guard 3 is dying: put into the laser it is not examined.
-      {3, {5.0f, 0.0f, -12.0f}, NpcAI::DIE_REACTION::SPIKE, nullptr, nullptr},
+      // Guard 2 is dying: put into the laser it is not examined.
+      {2, {5.0f, 0.0f, -12.0f}, NpcAI::DIE_REACTION::SPIKE, nullptr, nullptr},
   };
   Steps(1);
   for (const Case& c : cases) {

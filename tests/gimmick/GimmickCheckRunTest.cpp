@@ -1,6 +1,7 @@
 // The "GimmickCheck" view run as a person would start it, on a copy of the
-// packaged assets whose stage XX03 layout also holds a pit hole, a falling
-// weight and a second spike wall at the start row's west end (fixture), so
+// packaged assets whose stage XX03 layout is a fixture of its own: the
+// stage's maze with a goal panel, two pushers, a moving floor, a pit hole,
+// a falling weight and a second spike wall at the start row's west end, so
 // every trap kind stands in one maze.
 #include "engine/image/PngTexture.h"
 
@@ -76,8 +77,9 @@ TEST_F(GimmickCheckRunTest, EveryTrapKindIsPlacedAndShown) {
   fs::remove(png);
   RunResult r = Heist(Common() + " --frames 12 --screenshot-frame 10 --screenshot " + png.string());
   ASSERT_EQ(r.status, 0) << r.output;
-  // XX03's eight and the fixture's hole, weight and second spike wall,
-  // with the stage's four guards; the guards' items all have their art.
+  // The fixture holds XX03's traps as they were with its goal panel, and
+  // adds a hole, a weight and a second spike wall, with the stage's four
+  // guards; the guards' items all have their art.
   EXPECT_NE(r.output.find("GimmickCheck: stage XX03 ready, 11 gimmicks, 4 guards"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("MapGimmick:"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("MapObject:"), std::string::npos) << r.output;
@@ -89,7 +91,7 @@ TEST_F(GimmickCheckRunTest, EveryTrapKindIsPlacedAndShown) {
   fs::path bare = fs::path(HEIST_TEST_OUTPUT) / "gimmickcheck_xx03.png";
   RunResult p = Heist(Common(false) + " --frames 12 --screenshot-frame 10 --screenshot " + bare.string());
   ASSERT_EQ(p.status, 0) << p.output;
-  EXPECT_NE(p.output.find("GimmickCheck: stage XX03 ready, 8 gimmicks"), std::string::npos) << p.output;
+  EXPECT_NE(p.output.find("GimmickCheck: stage XX03 ready, 6 gimmicks"), std::string::npos) << p.output;
   TexturePtr other = LoadPngTexture(bare.string());
   ASSERT_TRUE(other && other->valid());
   ASSERT_EQ(other->pixels.size(), shot->pixels.size());

@@ -1,10 +1,14 @@
 // The packaged layouts of the first ten stages: they load, use only the
 // group names the stage controller knows, place everything on floor cells
-// of their own maps, and between them use every kind of thing.
+// of their own maps, and between them use every kind of thing. Over the
+// whole play list, each trap kind, patrol logic and the door with its key
+// first turns up in a stage that brings in nothing else new, so that a
+// player meets one unknown at a time.
 #include "PackagedGrids.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Engine.h"
+#include "game/app/GameStageConfig.h"
 #include "game/app/NodeChecker.h"
 #include "game/map/MapDataManager.h"
 
@@ -24,7 +28,7 @@ std::string Head(const std::string& name) { return name.substr(0, name.find('-')
 
 struct Census {
   std::map<std::string, int> groups;  // placements per group
-  int guards_standing = 0, guards_walking = 0, carried_treasures = 0;
+  int guards_standing = 0, guards_walking = 0, guards_chain = 0, carried_treasures = 0;
   int camera_as_group = 0, camera_as_placement = 0;
 };
 
@@ -74,7 +78,9 @@ class LayoutContentTest : public ::testing::Test {
         std::string h = Head(c->name());
         (h == "tr_01" || h == "tr_02" || h == "tr_03" || h == "tr_04" ? carried : points) += 1;
       }
-      (points ? census.guards_walking : census.guards_standing) += 1;
+      // No patrol point: the guard stands; one: it walks between two
+      // places; more: it walks a chain of places.
+      (points == 0 ? census.guards_standing : points == 1 ? census.guards_walking : census.guards_chain) += 1;
       census.carried_treasures += carried;
     } else if (group == "Hole" || group == "Heavy" || group == "Turret" || group == "Anim") {
       EXPECT_GE(kids["trigger"], 1) << name;
@@ -95,16 +101,60 @@ class LayoutContentTest : public ::testing::Test {
   std::map<std::string, MapDataManager::FLOORDATA> grids;
 };
 
+// What a player must learn to read a stage: its trap kinds, its guards'
+// patrol logics and whether it has doors. Treasures, the start and the
+// goal panel (which does nothing in play) are not among them.
+std::set<std::string> ThingsToLearn(const Census& c) {
+  std::set<std::string> things;
+  for (const char* kind : {"Hole", "Heavy", "Spike", "Laser", "Turret", "Anim", "Move", "Door"})
+    if (c.groups.count(kind) && c.groups.at(kind) > 0) things.insert(kind);
+  if (c.guards_standing) things.insert("standing guard");
+  if (c.guards_walking) things.insert("walking guard");
+  if (c.guards_chain) things.insert("chain guard");
+  return things;
+}
+
+std::string Joined(const std::set<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
 TEST_F(LayoutContentTest, TheFirstTenStagesTogetherUseEveryKind) {
   Census all;
   for (const char* id : kFirstTen) Survey(id, all);
-  for (const char* kind : {"Npc", "Treasure", "Door", "Hole", "Heavy", "Anim", "Spike", "Laser", "Turret", "Move", "Goal"})
+  for (const char* kind : {"Npc", "Treasure", "Door", "Hole", "Heavy", "Anim", "Spike", "Laser", "Turret", "Move"})
     EXPECT_GE(all.groups[kind], 1) << kind;
   EXPECT_GE(all.guards_standing, 1);
   EXPECT_GE(all.guards_walking, 1);
+  EXPECT_GE(all.guards_chain, 1);
+  // The goal panel does nothing in play: a first stage that shows one
+  // teaches the player a thing that is not there.
+  EXPECT_EQ(all.groups["Goal"], 0);
   EXPECT_GE(all.carried_treasures, 1);
   EXPECT_GE(all.camera_as_group, 1);
   EXPECT_GE(all.camera_as_placement, 1);
+}
+
+// In play order, a stage may bring in at most one thing the stages before
+// it have not shown; only the very first stage starts from nothing.
+TEST_F(LayoutContentTest, EachStageOfThePlayListBringsInAtMostOneNewThing) {
+  std::set<std::string> known;
+  for (int index = 0; index < GameStageConfig::kStageCount; ++index) {
+    const std::string id = GameStageConfig::stage_id_list[index];
+    Census c;
+    Survey(id, c);
+    std::set<std::string> fresh;
+    for (const auto& thing : ThingsToLearn(c))
+      if (!known.count(thing)) fresh.insert(thing);
+    if (index > 0) {
+      EXPECT_LE(fresh.size(), 1u) << "stage " << id << " (index " << index << ") brings in " << Joined(fresh);
+    }
+    known.insert(fresh.begin(), fresh.end());
+    if (index == 9) {
+      EXPECT_EQ(known.size(), 11u) << "known after the first ten: " << Joined(known);
+    }
+  }
 }
 
 TEST_F(LayoutContentTest, TutorialsAreGentle) {

@@ -64,7 +64,7 @@ TEST_F(MapCheckSceneTest, CameraCentreIsMarkedAtEitherLevel) {
   };
   const Case cases[] = {
       {"X003", "MapCheck: layout of X003: CameraCenter 1 Heavy 2 Npc 2 Start 1 Treasure 2; 7 markers"},
-      {"X008", "MapCheck: layout of X008: Anim 1 CameraCenter 1 Hole 1 Laser 1 Move 1 Npc 2 Start 1 Treasure 2; 9 markers"},
+      {"X008", "MapCheck: layout of X008: Anim 1 CameraCenter 1 Hole 1 Laser 1 Npc 2 Start 1 Treasure 2; 8 markers"},
   };
   for (const Case& c : cases) {
     RunResult r = Heist(Common() + " --stage " + c.stage + " --frames 5");
@@ -87,22 +87,23 @@ TEST_F(MapCheckSceneTest, EachLayoutKindHasItsOwnColour) {
   const Case cases[] = {
       {"X003", "legend: hole swatch", 303, 75, 26, 26, 26},
       {"X003", "legend: start swatch", 33, 35, 255, 255, 255},
+      // No packaged stage places a goal panel, so its colour is read off the key.
+      {"X003", "legend: goal swatch", 303, 157, 0, 191, 64},
       {"X003", "weight footprint", 475, 741, 255, 191, 115},
       {"X003", "weight button", 248, 889, 255, 128, 0},
       {"X003", "treasure carried by the guard on the weight", 540, 806, 255, 217, 25},
       {"X003", "start", 539, 1440, 255, 255, 255},
-      {"X003", "patrol point of the second guard", 831, 807, 153, 0, 38},
+      {"X003", "patrol point of the second guard", 831, 597, 153, 0, 38},
       {"001", "hole", 475, 596, 26, 26, 26},
       {"001", "hole button", 244, 1348, 26, 26, 26},
       {"XX03", "spike", 683, 405, 140, 38, 217},
-      {"XX03", "goal", 626, 491, 0, 191, 64},
       {"XX03", "laser beam", 467, 1190, 255, 102, 204},
       {"XX03", "turret", 396, 1054, 0, 128, 115},
       {"XX03", "turret line of fire", 462, 1054, 0, 128, 115},
       {"XX03", "turret button", 864, 1341, 0, 128, 115},
       {"XX03", "door", 857, 622, 115, 64, 26},
       {"XX03", "key", 178, 1559, 25, 230, 242},
-      {"XX03", "moving floor", 396, 1585, 102, 102, 255},
+      {"XX03", "moving floor", 435, 1418, 102, 102, 255},
       {"XX03", "pusher", 683, 557, 140, 230, 26},
       {"XX03", "pusher button", 504, 692, 140, 230, 26},
   };
