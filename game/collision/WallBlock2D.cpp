@@ -553,6 +553,25 @@ struct WallBlock2D::Walk {
       hit_pos = kByRows ? glm::vec2{entry, border} : glm::vec2{border, entry};
       return true;
     }
+    if constexpr (!kByRows) {
+      // A column walk's line at slope 1 or more that meets the cell's
+      // column border outside the cell enters the cell through the row
+      // border it climbs or falls across. Taken well inside that border, the
+      // entry is BorderPoint's answer by the same argument: the column
+      // crossing before it lies at least |a| * kEntryMargin outside the cell,
+      // far beyond the tolerance, and every other point is further along.
+      // This spares the second division and the weighing.
+      if ((k != k0) & (band <= kEntryBand) & ((into < 0.0f) | (into > 1.0f)) & (std::abs(a) >= 1.0f) &
+          (grid.width <= kEntryGrid) & (grid.hidth <= kEntryGrid)) {
+        const float row = into < 0.0f ? cy : cy + 1.0f;
+        const float x = (row - b) / a;  // CalcX as BorderPoint spells it
+        const float across = x - cx;
+        if ((across >= kEntryMargin) & (across <= 1.0f - kEntryMargin)) {
+          hit_pos = {x, row};
+          return true;
+        }
+      }
+    }
     // The walk's values are BorderPoint's own: the same expressions at the
     // same borders (cx + 1 and cy + 1 are exact).
     const bool found = kByRows ? SlopedBorderPoint(line, cx, cy, at_k, at_k1, a * cx + b, a * (cx + 1.0f) + b, hit_pos)
