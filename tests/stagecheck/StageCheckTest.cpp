@@ -1,9 +1,10 @@
 // heist_stagecheck as a user runs it: every packaged stage passes, and each
 // rule fails on a fixture stage built to break it, with its own line. The
-// fixtures share one room: a lower half with the start and an upper half
+// rule fixtures share one room: a lower half with the start and an upper half
 // behind a two-cell gap in row 3 (x 3.5 .. 5.5; one cell in FNARROW, and
 // x 0.5 .. 2.5 in FSTAND, whose guard would otherwise see the start). OK01
-// passes every rule; each other fixture changes one thing.
+// passes every rule; each other fixture changes one thing. The room-set
+// fixtures (X018 .. X026, FROOMS) are taller mazes of three or four bands.
 #include "support/RunHeist.h"
 
 #include "engine/core/Application.h"
@@ -183,10 +184,87 @@ TEST(StageCheckTest, AMovingFloorCarriesTheWalkerOntoItsTrap) {
   }
 }
 
+// Stages built from one set of rooms in one order are one stage to the
+// player, however their wall rows' gaps and stubs differ. X018 holds four
+// rooms: two treasures, a hole, a standing guard, the start. X019 is its
+// rooms with other gaps and stubs; X024 is its rooms bottom to top in a
+// maze two columns wider. X021 swaps the middle two rooms, X022 puts a hole
+// in place of the third room's guard, X023 makes the third room two rows
+// taller: each of those is a stage of its own. X025's top band is two rooms
+// side by side; X026 swaps their contents left for right, which is X025 in
+// a mirror.
+TEST(StageCheckTest, StagesOnOneSetOfRoomsFailTogether) {
+  const std::string rooms = "room by room: 3x9 treasure*2 | 4x9 hole treasure | 3x9 stand treasure | 4x9 start";
+  const std::string upside_down = "room by room: 4x11 start | 3x11 stand treasure | 4x11 hole treasure | 3x11 treasure*2";
+  struct Case {
+    const char* stage;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"X018",
+       {"stage X018: stageinfo/X018: the rooms are stage X019's, " + rooms,
+        "stage X018: stageinfo/X018: the rooms are stage X024's mirrored top to bottom, " + rooms}},
+      {"X019",
+       {"stage X019: stageinfo/X019: the rooms are stage X018's, " + rooms,
+        "stage X019: stageinfo/X019: the rooms are stage X024's mirrored top to bottom, " + rooms}},
+      {"X024",
+       {"stage X024: stageinfo/X024: the rooms are stage X018's mirrored top to bottom, " + upside_down,
+        "stage X024: stageinfo/X024: the rooms are stage X019's mirrored top to bottom, " + upside_down}},
+      {"X021", {}},
+      {"X022", {}},
+      {"X023", {}},
+      {"X025",
+       {"stage X025: stageinfo/X025: the rooms are stage X026's mirrored left to right, room by room: 4x4 "
+        "treasure*2 | 4x4 hole | 4x9 stand treasure | 4x9 start"}},
+      {"X026",
+       {"stage X026: stageinfo/X026: the rooms are stage X025's mirrored left to right, room by room: 4x4 hole | 4x4 "
+        "treasure*2 | 4x9 stand treasure | 4x9 start"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    test::RunResult r = Check("--assets " + Fixtures() + " " + c.stage);
+    EXPECT_EQ(r.status, c.lines.empty() ? 0 : 1) << r.output;
+    for (const std::string& line : c.lines) EXPECT_EQ(Count(r.output, line + "\n"), 1) << line << "\n" << r.output;
+    EXPECT_EQ(Count(r.output, "stage " + std::string(c.stage) + ":"), static_cast<int>(c.lines.size()))
+        << "only the shared rooms\n" << r.output;
+  }
+}
+
+// What the rule reads: each room lettered in the maze and described in
+// order. FROOMS has a bar two cells long hanging from the top wall beside a
+// two-cell opening, which divides two rooms; a row of pillars, which does
+// not; and an L-shaped room beside a block of wall, which stays one room.
+// Two single stubs in one column (X018's second room) are no divider.
+TEST(StageCheckTest, SignaturePrintsTheRoomsAndTheCut) {
+  test::RunResult r = Check("--assets " + Fixtures() + " --signature FROOMS X018");
+  EXPECT_EQ(r.status, 1) << r.output;  // X018's shared rooms
+  const char* expected[] = {
+      "stage FROOMS: rooms: a: 4x4 treasure | b: 4x4 | c: 3x9 | d: 4x9 start\n"
+      "  ###########\n"
+      "  #aaaa#bbbb#\n"
+      "  #aaaa#bbbb#\n"
+      "  #aaaa+bbbb#\n"
+      "  #aaaa+bbbb#\n"
+      "  ####++#####\n"
+      "  #ccccccccc#\n"
+      "  #cc#ccc#cc#\n"
+      "  #ccccccccc#\n"
+      "  #####++####\n"
+      "  ####dddddd#\n"
+      "  ####dddddd#\n"
+      "  #ddddddddd#\n"
+      "  #ddddddddd#\n"
+      "  ###########\n",
+      "stage X018: rooms: a: 3x9 treasure*2 | b: 4x9 hole treasure | c: 3x9 stand treasure | d: 4x9 start\n",
+      "  ##++#######\n  #bbbbb#bbb#\n  #bbbbbbbbb#\n  #bbbbbbbbb#\n  #bbbbb#bbb#\n  #######++##\n",
+  };
+  for (const char* text : expected) EXPECT_EQ(Count(r.output, text), 1) << text << "\n" << r.output;
+}
+
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 26 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 35 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

@@ -117,6 +117,7 @@ struct Layout {
   std::vector<Deadly> deadly;     // lasers and spikes
   std::vector<Conveyor> conveyors;  // moving floors
   std::vector<std::pair<Point, std::pair<std::string, std::string>>> templates;  // (node, (key, group))
+  std::vector<std::pair<V2, std::string>> things;  // (where, kind) of everything a room can hold
 };
 
 std::string PathOf(Transform* node) {
@@ -151,6 +152,12 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
   const std::string& name = node->gameObject().name();
   const V2 pos = Flat(node->position());
   AddSubtree(node, out);
+  // Traps, floors and the goal count in their room by the layout group.
+  static const std::pair<const char*, const char*> kRoomKinds[] = {
+      {"Hole", "hole"},   {"Heavy", "heavy"}, {"Turret", "turret"}, {"Anim", "anim"},
+      {"Laser", "laser"}, {"Spike", "spike"}, {"Move", "move"},     {"Goal", "goal"}};
+  for (const auto& [g, kind] : kRoomKinds)
+    if (group == g) out.things.push_back({pos, kind});
   auto buttons = [&](Trap& trap) {
     for (Transform* t : ChildrenNamed(node, "trigger")) trap.buttons.push_back(Flat(t->position()));
   };
@@ -169,9 +176,14 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
       const glm::vec3 f = node->forward();
       if (glm::length(V2(f.x, f.z)) > 1e-5f) g.facings.push_back(glm::normalize(V2(f.x, f.z)));
     }
+    // The patrol logic follows from the patrol points: none, one, a chain.
+    // A carried treasure counts in the room its guard starts in.
+    out.things.push_back({pos, g.waypoints.size() < 2 ? "stand" : g.waypoints.size() == 2 ? "walk" : "chain"});
+    for (size_t k = 0; k < g.carried.size(); ++k) out.things.push_back({pos, "treasure"});
     out.guards.push_back(g);
   } else if (group == "Treasure") {
     out.treasures.push_back({path, pos});
+    out.things.push_back({pos, "treasure"});
     out.templates.push_back({{path, pos}, {Head(name), MapObject::kTreasureGroup}});
   } else if (group == "Door") {
     // The door blocks with its two leaves' colliders, together a box 1 wide
@@ -182,6 +194,8 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     const V2 half{std::fabs(x.x) + std::fabs(z.x), std::fabs(x.z) + std::fabs(z.z)};
     Door d{path, pos, {pos - half, pos + half}, {}};
     for (const auto& c : node->children()) d.keys.push_back({PathOf(&c->transform()), Flat(c->transform().position())});
+    out.things.push_back({pos, "door"});
+    for (const Point& k : d.keys) out.things.push_back({k.pos, "key"});
     out.doors.push_back(d);
   } else if (group == "Hole" || group == "Heavy") {
     Trap t{path, group, {}, {}};
@@ -716,7 +730,7 @@ bool InPlayList(const std::string& id) {
 // maze. Maps outside the list (developer and test stages) are free to
 // repeat one another.
 std::vector<std::string> SharedMazes(const std::string& id, const MapDataManager::FLOORDATA& floor,
-                                     const MapDataManager::MAPDATA_LIST& list) {
+                                     const MapDataManager::MAPDATA_LIST& list, std::set<std::string>& shared) {
   std::vector<std::string> out;
   if (!InPlayList(id)) return out;
   std::set<std::string> named;
@@ -729,6 +743,7 @@ std::vector<std::string> SharedMazes(const std::string& id, const MapDataManager
       if (d >= 0 && d < StageCheck::kMinMazeDifference) {
         out.push_back(fmt::format("stage {}: mapdata/0001: the maze is stage {}'s{} with {} cell{} changed", id,
                                   m.mapname, mirror ? " mirrored" : "", d, d == 1 ? "" : "s"));
+        shared.insert(m.mapname);
         break;
       }
     }
@@ -736,7 +751,86 @@ std::vector<std::string> SharedMazes(const std::string& id, const MapDataManager
   return out;
 }
 
+// The layout as the game walks it: instantiated under a "StageInfo" node
+// and read by NodeCheck. False when the layout does not load.
+bool ReadLayout(Engine& engine, const std::string& id, const ClearanceGrid& grid, Layout& layout) {
+  AssetPtr asset = AssetLoader::Of(engine).LoadNow("stageinfo/" + id);
+  if (!asset || !asset->As<TemplateAsset>()) return false;
+  GameObject* info_obj = engine.CreateGameObject("StageInfo");
+  auto* info = info_obj->AddComponent<StageInfo>();
+  engine.Instantiate(*asset->As<TemplateAsset>()->gameObject(), &info_obj->transform());
+  info->NodeCheck([&](Transform* node, const std::string& node_name, const std::string& parent_name) {
+    if (parent_name.empty()) {
+      if (node_name == "CameraCenter") layout.nodes.push_back({PathOf(node), Flat(node->position())});
+      return;
+    }
+    ReadPlacement(node, parent_name, grid, layout);
+  });
+  engine.DestroyAndDetach(info_obj);
+  return true;
+}
+
+V2 StartOf(const MapDataManager::FLOORDATA& floor) {
+  return Flat(MapDataManager::PlanFloor(floor).start_pos.value_or(glm::vec3(0.0f)));
+}
+
+RoomSignature ReadRooms(const MapDataManager::FLOORDATA& floor, const Layout& layout, V2 start) {
+  RoomSignature rooms(floor);
+  rooms.Add(start, "start");
+  for (const auto& [pos, kind] : layout.things) rooms.Add(pos, kind);
+  return rooms;
+}
+
 }  // namespace
+
+const RoomSignature* StageCheck::RoomsIn(const std::string& id, const MapDataManager::MAPDATA_LIST& list) {
+  auto cached = rooms_.find(id);
+  if (cached != rooms_.end()) return cached->second ? &*cached->second : nullptr;
+  std::optional<RoomSignature>& rooms = rooms_[id];
+  for (const auto& m : list.mapdata) {
+    if (m.mapname != id) continue;
+    auto floor = MapDataManager::CreateFloorData(m.data, nullptr);
+    if (!floor) break;
+    ClearanceGrid grid(*floor);
+    Layout layout;
+    if (ReadLayout(engine_, id, grid, layout)) rooms = ReadRooms(*floor, layout, StartOf(*floor));
+    break;
+  }
+  return rooms ? &*rooms : nullptr;
+}
+
+const RoomSignature* StageCheck::Rooms(const std::string& stage_id) {
+  if (!StageInfo::IsValidStageId(stage_id)) return nullptr;
+  AssetPtr text = AssetLoader::Of(engine_).LoadNow("mapdata/0001");
+  if (!text || !text->As<TextAsset>()) return nullptr;
+  auto list = MapDataManager::ParseMapDataList(text->As<TextAsset>()->text, nullptr);
+  return list ? RoomsIn(stage_id, *list) : nullptr;
+}
+
+// The other stages of the play list built from this stage's rooms, read
+// straight or mirrored. Stages already reported as this maze are left out:
+// one copy is one fault.
+std::vector<std::string> StageCheck::SharedRooms(const std::string& id, const RoomSignature& rooms,
+                                                 const MapDataManager::MAPDATA_LIST& list,
+                                                 const std::set<std::string>& same_maze) {
+  std::vector<std::string> out;
+  if (!InPlayList(id)) return out;
+  std::set<std::string> named;
+  for (const auto& m : list.mapdata) {
+    if (m.mapname == id || !InPlayList(m.mapname) || same_maze.count(m.mapname) || !named.insert(m.mapname).second)
+      continue;
+    const RoomSignature* other = RoomsIn(m.mapname, list);
+    if (!other) continue;
+    for (RoomSignature::Reading r : {RoomSignature::Reading::STRAIGHT, RoomSignature::Reading::LEFT_RIGHT,
+                                     RoomSignature::Reading::TOP_BOTTOM, RoomSignature::Reading::BOTH})
+      if (rooms.Matches(*other, r, kRoomSizeShare)) {
+        out.push_back(fmt::format("stage {}: stageinfo/{}: the rooms are stage {}'s{}, room by room: {}", id, id,
+                                  m.mapname, RoomSignature::Name(r), rooms.Text()));
+        break;
+      }
+  }
+  return out;
+}
 
 std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
   last_walk_seconds_ = 0.0f;
@@ -758,28 +852,17 @@ std::vector<std::string> StageCheck::Check(const std::string& stage_id) {
   if (!floor) return fault("mapdata/0001", error);
   if (!MapDataManager::CheckPlayable(*floor, &error)) return fault("mapdata/0001", error);
   std::vector<std::string> faults = DeadEnds(stage_id, *floor);
-  const auto plan = MapDataManager::PlanFloor(*floor);
 
-  AssetPtr layout_asset = loader.LoadNow("stageinfo/" + stage_id);
-  if (!layout_asset || !layout_asset->As<TemplateAsset>())
-    return fault("stageinfo/" + stage_id, "the stage layout cannot be loaded");
-
-  // The game's own walk: the layout under a "StageInfo" node, read by NodeCheck.
-  GameObject* info_obj = engine_.CreateGameObject("StageInfo");
-  auto* info = info_obj->AddComponent<StageInfo>();
-  engine_.Instantiate(*layout_asset->As<TemplateAsset>()->gameObject(), &info_obj->transform());
   ClearanceGrid grid(*floor);
   Layout layout;
-  info->NodeCheck([&](Transform* node, const std::string& node_name, const std::string& parent_name) {
-    if (parent_name.empty()) {
-      if (node_name == "CameraCenter") layout.nodes.push_back({PathOf(node), Flat(node->position())});
-      return;
-    }
-    ReadPlacement(node, parent_name, grid, layout);
-  });
-  engine_.DestroyAndDetach(info_obj);
-  for (std::string& f : SharedMazes(stage_id, *floor, *list)) faults.push_back(std::move(f));
-  Rules rules(stage_id, grid, layout, Flat(plan.start_pos.value_or(glm::vec3(0.0f))));
+  if (!ReadLayout(engine_, stage_id, grid, layout))
+    return fault("stageinfo/" + stage_id, "the stage layout cannot be loaded");
+  std::set<std::string> same_maze;
+  for (std::string& f : SharedMazes(stage_id, *floor, *list, same_maze)) faults.push_back(std::move(f));
+  const V2 start = StartOf(*floor);
+  const RoomSignature& rooms = rooms_.insert_or_assign(stage_id, ReadRooms(*floor, layout, start)).first->second.value();
+  for (std::string& f : SharedRooms(stage_id, rooms, *list, same_maze)) faults.push_back(std::move(f));
+  Rules rules(stage_id, grid, layout, start);
   for (std::string& f : rules.Run()) faults.push_back(std::move(f));
   last_walk_seconds_ = rules.walk_seconds();
   return faults;

@@ -20,9 +20,17 @@
 //   - no guard sees the player at the start on the first step;
 //   - the walk past every target takes at most kMaxWalkSeconds;
 //   - no other stage of the play list has the same maze (or its mirror image);
+//   - no other stage of the play list has the same rooms in the same order
+//     (read straight or mirrored), room by room holding the same things and
+//     of nearly the same size (see RoomSignature.h);
 //   - no floor cell is walled on three sides.
+#include "RoomSignature.h"
+
 #include <glm/vec2.hpp>
 
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +75,12 @@ class StageCheck {
   // closest row offset) are one maze. Honestly different stages of one
   // width differ in 9 or more; copies grown by a band of rows in 3 to 8.
   static constexpr int kMinMazeDifference = 9;
+  // Rooms of two stages compared room by room are of one size when their
+  // rows, and their columns, differ by at most this share of the smaller
+  // (a quarter), and always when by one cell: a room a row taller, or the
+  // same room in a maze two columns wider, is the room the player saw
+  // before; a three-row room and a five-row room are not.
+  static constexpr int kRoomSizeShare = 4;
 
   explicit StageCheck(Engine& engine) : engine_(engine) {}
 
@@ -77,10 +91,21 @@ class StageCheck {
   float last_walk_seconds() const { return last_walk_seconds_; }
   // Identifiers of every layout under "<asset root>/stageinfo", sorted.
   static std::vector<std::string> PackagedStages(const std::string& asset_root);
+  // The stage's rooms as the look-alike rule reads them; null when its map
+  // or layout does not load.
+  const RoomSignature* Rooms(const std::string& stage_id);
 
  private:
+  const RoomSignature* RoomsIn(const std::string& id, const MapDataManager::MAPDATA_LIST& list);
+  std::vector<std::string> SharedRooms(const std::string& id, const RoomSignature& rooms,
+                                       const MapDataManager::MAPDATA_LIST& list,
+                                       const std::set<std::string>& same_maze);
+
   Engine& engine_;
   float last_walk_seconds_ = 0.0f;
+  // Each stage's rooms, read once per run: every check compares against
+  // every other stage, so a full run reads each layout twice, not n times.
+  std::map<std::string, std::optional<RoomSignature>> rooms_;
 };
 
 }  // namespace heist
