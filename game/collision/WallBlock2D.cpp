@@ -82,6 +82,19 @@ struct WallBlock2D::Walk {
     return {std::min(sx, ex), std::max(sx, ex), std::min(sy, ey), std::max(sy, ey)};
   }
 
+  // The walking directions are as likely one way as the other, so a
+  // branch on one is mispredicted half the time; the lean path's choices
+  // by direction are made with masks instead. Step is +1 or -1; these
+  // give `up` for +1 and `down` for -1, and the step from `from` to `to`
+  // (+1 when to >= from).
+  static int32_t ByStep(int32_t step, int32_t up, int32_t down) { return up ^ ((up ^ down) & (step >> 31)); }
+  static int32_t StepTo(int32_t from, int32_t to) { return 1 | ((to - from) >> 31); }
+  // BoxOf by masks, for values within a grid's size.
+  static Box MaskedBoxOf(int32_t sx, int32_t sy, int32_t ex, int32_t ey) {
+    const int32_t dx = ex - sx, dy = ey - sy, nx = dx & (dx >> 31), ny = dy & (dy >> 31);
+    return {sx + nx, ex - nx, sy + ny, ey - ny};
+  }
+
   static Span ColumnSpan(const LineParam& line, int32_t x, const Box& box) {
     const int32_t ia = LIMIT_LINE::P2B(AtColumnBorder(line, x)), ib = LIMIT_LINE::P2B(AtColumnBorder(line, x + 1));
     return {std::max(std::min(ia, ib), box.ymin), std::min(std::max(ia, ib), box.ymax)};
@@ -409,16 +422,13 @@ struct WallBlock2D::Walk {
   // What LeanWalk came to.
   enum class Lean { kNone, kCell, kRedo };
 
-  // Bit i set when cell run[i] is blocked, for the 16 cells from run (the
-  // flags are 0 or 1; each group of eight bytes is packed by one multiply).
-  static uint32_t BlockedBits(const uint8_t* run) {
+  // Bit i set when cell lo + i of a line is blocked, for at least the 16
+  // cells from lo, from the line's bit-packed flags.
+  static uint32_t BlockedBits(const uint8_t* line_bits, int32_t lo) {
     static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t kLowBits = 0x0101010101010101u, kPack = 0x0102040810204080u;
-    uint64_t lo = 0, hi = 0;
-    std::memcpy(&lo, run, sizeof lo);
-    std::memcpy(&hi, run + sizeof lo, sizeof hi);
-    return static_cast<uint32_t>(((lo & kLowBits) * kPack) >> 56) |
-           (static_cast<uint32_t>(((hi & kLowBits) * kPack) >> 56) << 8);
+    uint32_t word = 0;
+    std::memcpy(&word, line_bits + (lo >> 3), sizeof word);
+    return word >> (lo & 7);
   }
 
   // LineWalkDir for the lean path's boxes (inside the grid, clear of row 0
@@ -439,7 +449,7 @@ struct WallBlock2D::Walk {
     const float a = line.a, b = line.b;
     const int32_t step_k = kByRows ? step_y : step_x, step_m = kByRows ? step_x : step_y;
     const int32_t k0 = kByRows ? sy : sx, m0 = kByRows ? sx : sy;
-    const int32_t k_end = kByRows ? (step_k > 0 ? box.ymax : box.ymin) : (step_k > 0 ? box.xmax : box.xmin);
+    const int32_t k_end = kByRows ? ByStep(step_k, box.ymax, box.ymin) : ByStep(step_k, box.xmax, box.xmin);
     const int32_t m_lo = kByRows ? box.xmin : box.ymin, m_hi = kByRows ? box.xmax : box.ymax;
     const float clamp_lo = static_cast<float>(m_lo - 1), clamp_hi = static_cast<float>(m_hi + 1);
     // LineWalkDir's band; every coordinate here is positive.
@@ -449,10 +459,9 @@ struct WallBlock2D::Walk {
                                                 std::abs(a) * static_cast<float>(box.xmax + 1));
     band_out = band;
     const float far_band = 1.0f - band, corner_hi = clamp_hi + 0.5f;
-    // Line k's cells are lines[k * line_len + m]; the padding behind the
-    // flags lets a line be read 16 cells at a time from any of its cells.
-    const ptrdiff_t line_len = kByRows ? grid.width : grid.hidth;
-    const uint8_t* const lines = kByRows ? grid.cells_.data() : grid.columns_.data();
+    // Line k's flags are the bits from lines + k * line_len.
+    const ptrdiff_t line_len = static_cast<ptrdiff_t>(kByRows ? grid.RowBytes() : grid.ColumnBytes());
+    const uint8_t* const lines = kByRows ? grid.row_bits_.data() : grid.column_bits_.data();
     auto value_at = [&](int32_t border) {
       return kByRows ? (static_cast<float>(border) - b) / a : a * static_cast<float>(border) + b;
     };
@@ -463,9 +472,9 @@ struct WallBlock2D::Walk {
       if (d > band && d < far_band) [[likely]] return false;
       return !(d < -band) && clamp_lo <= v && v <= corner_hi;
     };
-    const uint8_t* line_start = lines + k0 * line_len;  // cell (k, 0)
+    const uint8_t* line_start = lines + k0 * line_len;  // line k's flags
     const ptrdiff_t k_step = step_k * line_len;
-    int32_t border = step_k > 0 ? k0 : k0 + 1;
+    int32_t border = ByStep(step_k, k0, k0 + 1);
     float near_v = value_at(border);
     int32_t near_m = clamped(near_v);
     if (near_corner(near_v, near_m)) return Lean::kRedo;
@@ -484,11 +493,15 @@ struct WallBlock2D::Walk {
       const int32_t count = hi - lo + 1;
       if (count > 16) [[unlikely]]
         return Lean::kRedo;
-      uint32_t bits = BlockedBits(line_start + lo) & ((1u << std::max(count, 0)) - 1u);
-      const uint32_t start_off = static_cast<uint32_t>(m0 - lo);
-      if (k == k0 && start_off < 16) bits &= ~(1u << start_off);
+      uint32_t bits = BlockedBits(line_start, lo) & ((1u << std::max(count, 0)) - 1u);
+      // The start cell's bit cleared only once a line has a blocked cell:
+      // the test then runs once a query, not once a line.
+      if (bits && k == k0) {
+        const uint32_t start_off = static_cast<uint32_t>(m0 - lo);
+        if (start_off < 16) bits &= ~(1u << start_off);
+      }
       if (bits) {
-        const int32_t m = lo + (step_m > 0 ? std::countr_zero(bits) : 31 - std::countl_zero(bits));
+        const int32_t m = lo + ByStep(step_m, std::countr_zero(bits), 31 - std::countl_zero(bits));
         const int32_t dk = k - k0, dm = m - m0;
         out = {int64_t{dk} * dk + int64_t{dm} * dm, kByRows ? m : k, kByRows ? k : m};
         // Picked by index, not by a branch on the direction.
@@ -507,7 +520,7 @@ struct WallBlock2D::Walk {
   // border point and the full walk behind it, as FirstHit's general path
   // gives it for these boxes.
   template <bool kByRows>
-  static bool LeanHit(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
+  [[gnu::always_inline]] static bool LeanHit(const WallBlock2D& grid, const LineParam& line, const Box& box, int32_t sx, int32_t sy,
                       int32_t step_x, int32_t step_y, glm::vec2& hit_pos) {
     Cell cell;
     float at_k = 0.0f, at_k1 = 0.0f, band = 1.0f;
@@ -536,9 +549,28 @@ struct WallBlock2D::Walk {
     const float entry = at[step_k < 0], into = entry - (kByRows ? cx : cy);
     if ((k != k0) & (band <= kEntryBand) & (into >= kEntryMargin) & (into <= 1.0f - kEntryMargin) &
         (grid.width <= kEntryGrid) & (grid.hidth <= kEntryGrid)) {
-      const float border = static_cast<float>(step_k > 0 ? k : k + 1);
+      const float border = static_cast<float>(ByStep(step_k, k, k + 1));
       hit_pos = kByRows ? glm::vec2{entry, border} : glm::vec2{border, entry};
       return true;
+    }
+    if constexpr (!kByRows) {
+      // A column walk's line at slope 1 or more that meets the cell's
+      // column border outside the cell enters the cell through the row
+      // border it climbs or falls across. Taken well inside that border, the
+      // entry is BorderPoint's answer by the same argument: the column
+      // crossing before it lies at least |a| * kEntryMargin outside the cell,
+      // far beyond the tolerance, and every other point is further along.
+      // This spares the second division and the weighing.
+      if ((k != k0) & (band <= kEntryBand) & ((into < 0.0f) | (into > 1.0f)) & (std::abs(a) >= 1.0f) &
+          (grid.width <= kEntryGrid) & (grid.hidth <= kEntryGrid)) {
+        const float row = into < 0.0f ? cy : cy + 1.0f;
+        const float x = (row - b) / a;  // CalcX as BorderPoint spells it
+        const float across = x - cx;
+        if ((across >= kEntryMargin) & (across <= 1.0f - kEntryMargin)) {
+          hit_pos = {x, row};
+          return true;
+        }
+      }
     }
     // The walk's values are BorderPoint's own: the same expressions at the
     // same borders (cx + 1 and cy + 1 are exact).
@@ -681,8 +713,9 @@ void WallBlock2D::Create(int _width, int _hidth) {
   width = std::max(_width, 0);
   hidth = std::max(_hidth, 0);
   block_list.assign(static_cast<size_t>(width) * static_cast<size_t>(hidth), false);
-  cells_.assign(block_list.size() + kLinePad, 0);
-  columns_.assign(block_list.size() + kLinePad, 0);
+  cells_.assign(block_list.size(), 0);
+  row_bits_.assign(RowBytes() * static_cast<size_t>(hidth) + kLinePad, 0);
+  column_bits_.assign(ColumnBytes() * static_cast<size_t>(width) + kLinePad, 0);
   synced_ = {block_list.size(), width, hidth};
   // Both sweeps of one segment list at most two cells per column and row of
   // the walked area, so queries never grow this.
@@ -695,7 +728,8 @@ void WallBlock2D::Clear() {
   hidth = 0;
   block_list.clear();
   cells_.clear();
-  columns_.clear();
+  row_bits_.clear();
+  column_bits_.clear();
   synced_ = {};
 }
 
@@ -708,20 +742,32 @@ void WallBlock2D::Set(int ix, int iy, bool b) {
   if (!IsInnerPos(ix, iy)) return;
   const size_t index = static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width);
   block_list[index] = b;
+  // Copies made for another shape are rebuilt whole at the next query.
+  if (!CopiesCurrent()) return;
   cells_[index] = b ? 1 : 0;
-  columns_[static_cast<size_t>(iy) + static_cast<size_t>(ix) * static_cast<size_t>(hidth)] = b ? 1 : 0;
+  SetBits(static_cast<size_t>(ix), static_cast<size_t>(iy), b);
+}
+
+void WallBlock2D::SetBits(size_t ix, size_t iy, bool b) const {
+  auto put = [b](uint8_t& byte, size_t bit) {
+    const uint8_t mask = static_cast<uint8_t>(1u << bit);
+    byte = b ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+  };
+  put(row_bits_[iy * RowBytes() + ix / 8], ix % 8);
+  put(column_bits_[ix * ColumnBytes() + iy / 8], iy % 8);
 }
 
 void WallBlock2D::SyncCells() const {
   const size_t n = block_list.size();
-  cells_.assign(n + kLinePad, 0);
+  cells_.assign(n, 0);
   std::copy(block_list.begin(), block_list.end(), cells_.begin());
-  columns_.assign(n + kLinePad, 0);
+  row_bits_.assign(RowBytes() * static_cast<size_t>(hidth) + kLinePad, 0);
+  column_bits_.assign(ColumnBytes() * static_cast<size_t>(width) + kLinePad, 0);
   // A list that does not fit the grid is answered none before any walk.
   if (n == static_cast<size_t>(width) * static_cast<size_t>(hidth)) {
     for (size_t iy = 0; iy < static_cast<size_t>(hidth); ++iy)
       for (size_t ix = 0; ix < static_cast<size_t>(width); ++ix)
-        columns_[iy + ix * static_cast<size_t>(hidth)] = cells_[ix + iy * static_cast<size_t>(width)];
+        if (cells_[ix + iy * static_cast<size_t>(width)]) SetBits(ix, iy, true);
   }
   synced_ = {n, width, hidth};
 }
@@ -734,7 +780,7 @@ std::optional<WallBlock2D::HIT_RESULT> WallBlock2D::CheckHit(glm::vec2 p1, glm::
 
 bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const {
   if (width <= 0 || hidth <= 0) return false;
-  if (synced_.size != block_list.size() || synced_.width != width || synced_.hidth != hidth) SyncCells();
+  if (!CopiesCurrent()) SyncCells();
   if (block_list.size() != static_cast<size_t>(width) * static_cast<size_t>(hidth)) return false;
   const LineParam line = LineParam::create(p1.x, p1.y, p2.x, p2.y);
 
@@ -754,8 +800,8 @@ bool WallBlock2D::FirstHit(glm::vec2 p1, glm::vec2 p2, glm::vec2& hit_pos) const
     if (inside) {
       const int32_t sx = static_cast<int32_t>(p1.x), sy = static_cast<int32_t>(p1.y);
       const int32_t ex = static_cast<int32_t>(p2.x), ey = static_cast<int32_t>(p2.y);
-      const Walk::Box box = Walk::BoxOf(sx, sy, ex, ey);
-      const int32_t step_x = ex >= sx ? 1 : -1, step_y = ey >= sy ? 1 : -1;
+      const Walk::Box box = Walk::MaskedBoxOf(sx, sy, ex, ey);
+      const int32_t step_x = Walk::StepTo(sx, ex), step_y = Walk::StepTo(sy, ey);
       return std::abs(line.a) <= kSteepSlope ? Walk::LeanHit<false>(*this, line, box, sx, sy, step_x, step_y, hit_pos)
                                              : Walk::LeanHit<true>(*this, line, box, sx, sy, step_x, step_y, hit_pos);
     }

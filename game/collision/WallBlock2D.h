@@ -76,21 +76,31 @@ class WallBlock2D {
     return IsInnerPos(ix, iy) &&
            cells_[static_cast<size_t>(ix) + static_cast<size_t>(iy) * static_cast<size_t>(width)] != 0;
   }
-  // Brings cells_ and columns_ back to block_list after block_list was
-  // resized or the grid's size set directly.
+  // Brings cells_, row_bits_ and column_bits_ back to block_list after
+  // block_list was resized or the grid's size set directly.
   void SyncCells() const;
+  bool CopiesCurrent() const {
+    return synced_.size == block_list.size() && synced_.width == width && synced_.hidth == hidth;
+  }
+  // Writes one cell into both bit copies.
+  void SetBits(size_t ix, size_t iy, bool b) const;
+  // Bytes per row in row_bits_ and per column in column_bits_.
+  size_t RowBytes() const { return (static_cast<size_t>(width) + 7) / 8; }
+  size_t ColumnBytes() const { return (static_cast<size_t>(hidth) + 7) / 8; }
 
   // block_list as one byte per cell, which the walk reads: a packed bit
   // costs several instructions per cell. Create, Set and Clear keep both;
   // write cells through Set (a direct resize of block_list is noticed and
   // copied over at the next query, a direct write to one flag is not).
-  // Both flag copies end in kLinePad zeros, so that the walk may read a
-  // line's 16 cells from any of its cells.
   mutable std::vector<uint8_t> cells_;
-  // The same flags column by column (index iy + ix * hidth), where the
-  // column walk reads a column's cells at once.
-  mutable std::vector<uint8_t> columns_;
-  static constexpr size_t kLinePad = 16;
+  // The same flags as bits, row by row (bit ix of row iy, each row starting
+  // on a byte) and column by column (bit iy of column ix), where the
+  // sloped walk reads a line's cells at once: one load and a shift give the
+  // flags of 16 cells from any cell of a line. Both end in kLinePad zero
+  // bytes, so that load never leaves the list.
+  mutable std::vector<uint8_t> row_bits_;
+  mutable std::vector<uint8_t> column_bits_;
+  static constexpr size_t kLinePad = 4;
   // The list size and grid size the copies were made for.
   struct Shape {
     size_t size = 0;

@@ -115,26 +115,27 @@ WallCollision::MODE WallCollision::GetMode() const {
   return check_mode;
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit(glm::vec3 start_pos, glm::vec3 end_pos,
-                                                                 int group_id) const {
+bool WallCollision::Contact(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const {
   // The probe only when one is on: its destructor runs after the answer is
   // built, which kept the answer in memory and stalled reading it back.
   if (!PerfChecker::AnyEnabled()) [[likely]]
-    return Answer(start_pos, end_pos, group_id);
-  return ProbedAnswer(start_pos, end_pos, group_id);
+    return Answer(start_pos, end_pos, group_id, pos);
+  return ProbedAnswer(start_pos, end_pos, group_id, pos);
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos,
-                                                                     int group_id) const {
+bool WallCollision::ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const {
   PerfScope probe("wall check hit");
-  return Answer(start_pos, end_pos, group_id);
+  return Answer(start_pos, end_pos, group_id, pos);
 }
 
-std::optional<WallCollision::HIT_RESULT> WallCollision::Answer(glm::vec3 start_pos, glm::vec3 end_pos,
-                                                               int group_id) const {
+bool WallCollision::Answer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const {
   // The mode is read once: the stage configuration's reader is a call away.
   const MODE mode = GetMode();
-  if (mode != MODE::NEW2) return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
+  if (mode != MODE::NEW2) {
+    const auto hit = CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
+    if (hit) pos = hit->pos;
+    return hit.has_value();
+  }
   switch (group_id) {
     case -1: {
       glm::vec3 b_pos, c_pos;
@@ -148,17 +149,16 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::Answer(glm::vec3 start_p
         seg.LimitReach(off.x + off.y + off.z);
       }
       const bool c = DoorContact(seg, c_pos);
-      if (b && (!c || glm::length(b_pos - start_pos) < glm::length(c_pos - start_pos))) return HIT_RESULT{b_pos};
-      if (c) return HIT_RESULT{c_pos};
-      return std::nullopt;
+      if (b && (!c || glm::length(b_pos - start_pos) < glm::length(c_pos - start_pos))) {
+        pos = b_pos;
+        return true;
+      }
+      if (c) pos = c_pos;
+      return c;
     }
-    case 0: return CheckHit_Block(start_pos, end_pos);
-    case 1: {
-      glm::vec3 c_pos;
-      if (DoorContact(MakeSegment(start_pos, end_pos, mode), c_pos)) return HIT_RESULT{c_pos};
-      return std::nullopt;
-    }
-    default: return std::nullopt;
+    case 0: return BlockHit(start_pos, end_pos, pos);
+    case 1: return DoorContact(MakeSegment(start_pos, end_pos, mode), pos);
+    default: return false;
   }
 }
 
@@ -169,7 +169,7 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::CheckHit_Block(glm::vec3
   return HIT_RESULT{pos};
 }
 
-bool WallCollision::BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const {
+[[gnu::always_inline]] inline bool WallCollision::BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const {
   glm::vec2 p1, p2;
   if (std::abs(block_scale.x) == 1.0f && std::abs(block_scale.z) == 1.0f) {
     // The map's case, tested once for the four coordinates.
@@ -191,7 +191,8 @@ std::optional<WallCollision::HIT_RESULT> WallCollision::_CheckHit(glm::vec3 star
   return CollidersHit(MakeSegment(start_pos, end_pos, mode), group_id, mode);
 }
 
-WallCollision::Segment WallCollision::MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos, MODE mode) {
+[[gnu::always_inline]] inline WallCollision::Segment WallCollision::MakeSegment(glm::vec3 start_pos, glm::vec3 end_pos,
+                                                                               MODE mode) {
   Segment seg;
   seg.start = start_pos;
   seg.end = end_pos;
@@ -203,7 +204,7 @@ WallCollision::Segment WallCollision::MakeSegment(glm::vec3 start_pos, glm::vec3
   return seg;
 }
 
-void WallCollision::Segment::LimitReach(float dist) {
+[[gnu::always_inline]] inline void WallCollision::Segment::LimitReach(float dist) {
   // A contact at the same distance still wins the tie, so keep a margin.
   const float limit = dist + kBoundsMargin * (1.0f + dist);
   if (!(limit < reach)) return;
@@ -257,7 +258,7 @@ WallCollision::WorldBox WallCollision::BoxOf(const BoxCollider& col) {
 // one value: (start - c) x d on each axis, against the box's reach there.
 // No division and no square root. The cross terms are allowed their
 // rounding (well under 1e-5 of the products' size) before they reject.
-bool WallCollision::BoxMayBeHit(const WorldBox& box, const Segment& seg) {
+[[gnu::always_inline]] inline bool WallCollision::BoxMayBeHit(const WorldBox& box, const Segment& seg) {
   for (int a = 0; a < 3; ++a)
     if (seg.hi[a] < box.c[a] - box.e[a] || seg.lo[a] > box.c[a] + box.e[a]) return false;
   const glm::vec3 o = seg.start - box.c, d = seg.end - seg.start, ad = glm::abs(d);
@@ -279,9 +280,15 @@ bool WallCollision::DoorContact(const Segment& seg, glm::vec3& pos) const {
 
 bool WallCollision::DoorsHit(const Segment& seg, glm::vec3& pos) const {
   NearestContact<Segment> nearest(seg);
-  for (size_t k = 0; k < group1_.size(); ++k) {
-    const COLLISION_DATA& entry = data_list[group1_[k]];
-    WorldBox& box = group1_boxes_[k];
+  // The lists read once: a kept box is written in the loop, and through it
+  // the compiler would read the lists' bounds again for every door.
+  const uint32_t* const index = group1_.data();
+  const COLLISION_DATA* const entries = data_list.data();
+  WorldBox* const boxes = group1_boxes_.data();
+  const size_t doors = group1_.size();
+  for (size_t k = 0; k < doors; ++k) {
+    const COLLISION_DATA& entry = entries[index[k]];
+    WorldBox& box = boxes[k];
     if (!box.Current(*entry.col)) box = BoxOf(*entry.col);
     if (!BoxMayBeHit(box, seg) || !entry.col->isActiveAndEnabled()) continue;
     if (const auto hit = entry.col->Raycast(seg.ray(), seg.Len())) nearest.Offer(HIT_RESULT{hit->point});

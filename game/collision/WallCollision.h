@@ -57,8 +57,17 @@ class WallCollision {
   void AddCollider(const BoxCollider* col, bool isFixed, int group_id);
 
   // The public query. group_id -1 = everything, 0 = static walls, 1 = doors
-  // and moving parts; in NEW2 any other group answers none.
-  std::optional<HIT_RESULT> CheckHit(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const;
+  // and moving parts; in NEW2 any other group answers none. Inline over
+  // Contact: an optional returned from a call is built in memory from its
+  // parts and read back whole, and that read waited on the parts' stores
+  // in every query; built here, it stays with the caller.
+  std::optional<HIT_RESULT> CheckHit(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const {
+    HIT_RESULT hit;
+    if (!Contact(start_pos, end_pos, group_id, hit.pos)) return std::nullopt;
+    return hit;
+  }
+  // CheckHit's contact into pos (true) or none (false).
+  bool Contact(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const;
   // The block grid alone; the contact keeps the start's height.
   std::optional<HIT_RESULT> CheckHit_Block(glm::vec3 start_pos, glm::vec3 end_pos) const;
   // The collider tests alone; group_id < 0 takes every collider.
@@ -132,11 +141,10 @@ class WallCollision {
       return &box == col && version == tf->version() && col_center == box.center && col_size == box.size;
     }
   };
-  // CheckHit without its probe, and with it (kept out of line: inlined, its
+  // Contact without its probe, and with it (kept out of line: inlined, its
   // probe's set-up cost the probe-less queries a stack frame).
-  std::optional<HIT_RESULT> Answer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id) const;
-  [[gnu::noinline]] std::optional<HIT_RESULT> ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos,
-                                                           int group_id) const;
+  bool Answer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const;
+  [[gnu::noinline]] bool ProbedAnswer(glm::vec3 start_pos, glm::vec3 end_pos, int group_id, glm::vec3& pos) const;
   // CheckHit_Block's contact into pos (true) or none (false), without an
   // optional in between (see WallBlock2D::FirstHit).
   bool BlockHit(glm::vec3 start_pos, glm::vec3 end_pos, glm::vec3& pos) const;

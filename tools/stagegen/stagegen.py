@@ -128,6 +128,8 @@ class Stage:
         self.pending_keys = []  # doors whose keys the rooms below must hold
         self.dividers = []  # the wall rows between rooms
         self.turret_button = None  # a gun room's button and guard column, for the divider below
+        self.keep_wall = None  # (row, column): a pusher's wall row, solid round that column
+        self.split_wall = None  # (row, column): the wall row under a split band, solid there
         self.wall_row()
 
     # rows -----------------------------------------------------------------
@@ -425,6 +427,260 @@ def room_spike(st, args):
     st.treasure(c, -r0)
 
 
+def room_split(st, args):
+    """A band cut by a vertical wall into a narrow left and a wider right
+    room, joined by a two-row opening in the wall (`gap=R`, rows below the
+    band's top) or, without one, only through the wall rows above and
+    below, so the way through snakes from side to side. Each side (`l=`,
+    `r=`) holds its own content: `walk` a guard walking up and down over a
+    hole, `stand` a turning guard on a weight (either one's button lies in
+    the other side, against the wall, where the guard cannot see it),
+    `loot`/`low` a treasure in the side's upper/lower outer corner,
+    `start` the start, or nothing."""
+    h = int(args.get("h", 5))
+    r0 = st.floor_rows(h)
+    wc = int(args.get("at", 4 if st.w <= 11 else 5))
+    opening = () if "gap" not in args else (r0 + int(args["gap"]), r0 + int(args["gap"]) + 1)
+    # A wall-row gap astride the split wall would leave a one-cell passage.
+    if st.rows[r0 - 1][wc] > 0:
+        raise ValueError("%s: the gap above a split band meets its wall at column %d" % (st.id, wc))
+    st.split_wall = (r0 + h, wc)
+    for r in range(r0, r0 + h):
+        if r not in opening:
+            st.wall(wc, r)
+    sides = {"l": (1, wc - 1), "r": (wc + 1, st.w - 2)}
+    for name, (a, b) in sides.items():
+        what = args.get(name, "")
+        other = "r" if name == "l" else "l"
+        # The other side's cell against the wall, for this side's button.
+        bx = wc + 1 if name == "l" else wc - 1
+        outer = a if name == "l" else b
+        mid = (a + b) / 2.0
+        zm = -(r0 + h // 2)
+        if what == "walk":
+            st.guard(mid, -(r0 + 0.5), 180, [(mid, -(r0 + h - 1.5))], carry="carry" in args)
+            st.trap("Hole", "hole", "hole", (mid, zm), [(bx, zm)], [(mid, zm)])
+        elif what == "stand":
+            rot = {"l": -90, "r": 90, "u": 0, "d": 180}[args.get("face", other)]
+            st.guard(mid, zm, rot, carry="carry" in args)
+            st.trap("Heavy", "heavy", "heavy", (mid, zm), [(bx, zm)], [(mid, zm)])
+        elif what == "loot":
+            st.treasure(outer, -r0)
+        elif what == "low":
+            st.treasure(outer, -(r0 + h - 1))
+        elif what == "start":
+            c = int(round(mid))
+            st.rows[r0 + h // 2][c] = 2
+            st.groups["Start"].add(Node("start", (c, -(r0 + h // 2))))
+
+
+def room_push(st, args):
+    """A guard walking across the room past a pusher set in the wall row
+    below (`from=t`: above) at column `at`; pressed as the guard passes, the
+    ram shoves it onto a spike wall on the opposite wall row. The button
+    lies behind the pusher's wall, in the next room, out of the guard's
+    sight; the wall row must stay solid over the pusher."""
+    h = int(args.get("h", 3))
+    r0 = st.floor_rows(h)
+    sx = float(args.get("at", st.cx()))
+    up = args.get("from", "b") == "b"
+    # The guard walks 0.8 in front of the ram's base: the ram has to catch
+    # it within a few steps of the press, before its side would block the
+    # guard instead; in a three-row room that line also keeps clear of the
+    # spike plate's two-unit footprint.
+    zg = -(r0 + h - 1.5) if up else -(r0 + 0.5)
+    left, right = 1.5, st.w - 2.5
+    if args.get("side") == "r":
+        left, right = right, left
+    st.guard(left, zg, 90, [(right, zg)], carry="carry" in args)
+    if up:
+        spike, base, rot, button = (sx, -r0), (sx, -(r0 + h - 0.7)), 0, (sx, -(r0 + h + 1.8))
+        st.keep_wall = (r0 + h, int(sx))
+    else:
+        spike, base, rot, button = (sx, -(r0 + h - 1)), (sx, -(r0 - 0.3)), 180, (sx, -(r0 - 2.8))
+        st.keep_wall = (r0 - 1, int(sx))
+        wall = st.rows[r0 - 1]
+        if any(wall[c] > 0 for c in range(int(sx) - 1, int(sx) + 2)):
+            raise ValueError("%s: the wall row above a pusher has a gap over it" % st.id)
+    st.groups["Spike"].add(Node(st.next_name("spike", "spike"), spike, 180 if up else 0))
+    st.traps.add("Spike")
+    node = st.groups["Anim"].add(Node("push_02-%d" % st.count["anim"], base, rot))
+    st.count["anim"] += 1
+    node.add(Node("trigger", button))
+    node.add(Node("target", base, rot))
+    st.traps.add("Anim")
+    if "loot" in args:
+        st.treasure(st.w - 2 if args.get("side") != "r" else 1, -(r0 + h - 1) if up else -r0)
+
+
+def room_ring(st, args):
+    """A room round a wall block in its middle, a two-cell passage on every
+    side of it; the treasures lie against the block's lower face (`n=2`:
+    both ends of it), in the middle of the room rather than a corner."""
+    h = int(args.get("h", 6))
+    r0 = st.floor_rows(h)
+    a, b = 3, st.w - 4
+    for r in range(r0 + 2, r0 + h - 2):
+        for c in range(a, b + 1):
+            st.wall(c, r)
+    zb = -(r0 + h - 2)
+    spots = [(st.cx(), zb), (a, zb), (b, zb)] if args.get("n", "1") != "2" else [(a, zb), (b, zb)]
+    for x, z in spots[:int(args.get("n", 1))]:
+        st.treasure(x, z)
+
+
+def niche_stubs(st, r0, h, cols):
+    """Wall cells on the given side-wall columns above the middle row and
+    two rows below it: a niche one cell deep and two rows tall (a cell
+    walled on three sides would leave the wall pieces open), whose
+    treasure the player takes from the passage beside it."""
+    mid = r0 + h // 2
+    for c in cols:
+        st.wall(c, mid - 1)
+        st.wall(c, mid + 2)
+    return mid
+
+
+def button_spot(st, args, r0, h, x):
+    """Where a new room's trap button goes: in the next room down, on the
+    second row below the room (`down=N`: N rows below its last row), or
+    with `above` on the last row but one of the room above, for a stage
+    entered from the top; `btn=l|r` picks the side, else x."""
+    if "btn" in args:
+        x = 1 if args["btn"] == "l" else st.w - 2
+    if "above" in args:
+        return (x, -(r0 - 3))
+    return (x, -(r0 + h - 1) - float(args.get("down", 2)))
+
+
+def room_snake(st, args):
+    """A band folded by interior walls into a winding two-wide path: an S
+    (two walls from opposite sides, eight rows) or with `u` a U (one wall
+    from the left, five rows, open on the right). A guard walks the whole
+    path and back; the hole on its middle leg (the top leg of a U) has its
+    button below the path's left end (see button_spot), pressed while the
+    guard is on the middle leg, the far side of a wall from it. With
+    `empty` the path holds no guard: a plain winding way."""
+    u = "u" in args
+    h = 5 if u else 8
+    r0 = st.floor_rows(h)
+    for c in range(1, st.w - 3):
+        st.wall(c, r0 + 2)
+    legs = [-(r0 + 0.5), -(r0 + 3.5)] if u else [-(r0 + 0.5), -(r0 + 3.5), -(r0 + 6.5)]
+    if not u:
+        for c in range(3, st.w - 1):
+            st.wall(c, r0 + 5)
+    if "empty" in args:
+        return
+    left, right = 1.5, st.w - 2.5
+    # The path runs left to right along the top leg, then down the open end
+    # and back along the next leg, and so on.
+    pts = []
+    x = right
+    for i, z in enumerate(legs):
+        if i == 0:
+            pts.append((right, z))
+            continue
+        pts.append((x, z))
+        x = left if x == right else right
+        pts.append((x, z))
+    st.guard(left, legs[0], 90, pts, carry="carry" in args)
+    if "hole" in args:
+        at = (float(args.get("at", st.cx())), legs[1] if not u else legs[0])
+        st.trap("Hole", "hole", "hole", at, [button_spot(st, args, r0, h, 1)], [at])
+    if "loot" in args:
+        # The treasure waits in the corner below the first bend, where the
+        # guard turns.
+        st.treasure(st.w - 2, -(r0 + h - 1) if u else -(r0 + 3))
+
+
+def room_hall(st, args):
+    """A nine-row room round a central block that a chain guard walks
+    round (top, right side, bottom, left side, and back the same way);
+    the treasures sit in niches of the side walls beside the block. The
+    hole is on the bottom leg, its button in the next room down under the
+    right passage, where the guard never comes."""
+    h = 9
+    r0 = st.floor_rows(h)
+    a, b = 4, st.w - 5
+    for r in range(r0 + 2, r0 + 7):
+        for c in range(a, b + 1):
+            st.wall(c, r)
+    n = int(args.get("n", 2))
+    cols = [1, st.w - 2][:n]
+    mid = niche_stubs(st, r0, h, cols)
+    zt, zb = -(r0 + 0.5), -(r0 + 7.5)
+    xl, xr = 2.5, st.w - 3.5
+    pts = [(xr, zt), (xr, zb), (xl, zb), (xl, -(r0 + 1.5))]
+    st.guard(xl, zt, 90, pts, carry="carry" in args)
+    for c in cols:
+        st.treasure(c, -mid)
+    if "hole" in args:
+        at = (float(args.get("at", st.cx())), zb)
+        st.trap("Hole", "hole", "hole", at, [button_spot(st, args, r0, h, st.w - 2)], [at])
+    if "heavy" in args:
+        at = (xr, -mid)
+        st.trap("Heavy", "heavy", "heavy", at, [button_spot(st, args, r0, h, st.w - 2)], [at])
+
+
+def room_belt(st, args):
+    """A five-row room where a guard walks across the middle row over a
+    moving floor that shoves it two units down, onto a hole by the bottom
+    wall that is off its own line. The hole's button (see button_spot) is
+    held while the guard crosses the floor, and drops it. With `up` the
+    floor shoves upwards, onto a hole by the top wall."""
+    h = 5
+    r0 = st.floor_rows(h)
+    z = -(r0 + 2)
+    left, right = 1.5, st.w - 2.5
+    if args.get("side") == "r":
+        left, right = right, left
+    st.guard(left, z, 90, [(right, z)], carry="carry" in args)
+    tx = float(args.get("at", st.cx()))
+    up = "up" in args
+    # Forward is +z at no turn: a half turn makes the floor carry downwards.
+    st.groups["Move"].add(Node("movingfloor-%d" % st.count["move"], (tx, z), 0 if up else 180))
+    st.count["move"] += 1
+    st.traps.add("Move")
+    hz = z + 2.3 if up else z - 2.3
+    bx, bz = button_spot(st, args, r0, h, 1)
+    st.trap("Hole", "hole", "hole", (tx, hz), [(bx, bz)], [(tx, hz)])
+    if "loot" in args:
+        st.treasure(st.w - 2 if bx == 1 else 1, -(r0 + h - 1) if up else -r0)
+
+
+def room_pocket(st, args):
+    """The start in a side pocket: a four-row room whose far side is solid
+    wall, leaving a pocket `wide` cells across on the left (or with
+    `side=r` on the right); the gap above must open into the pocket."""
+    h = int(args.get("h", 4))
+    r0 = st.floor_rows(h)
+    wide = int(args.get("wide", 4))
+    right = args.get("side") == "r"
+    for r in range(r0, r0 + h):
+        for c in range(1, st.w - 1):
+            inside = c >= st.w - 1 - wide if right else c <= wide
+            if not inside:
+                st.wall(c, r)
+    c = st.w - 1 - (wide + 1) // 2 if right else (wide + 1) // 2
+    st.rows[r0 + h // 2][c] = 2
+    st.groups["Start"].add(Node("start", (c, -(r0 + h // 2))))
+
+
+def room_vault(st, args):
+    """Treasures in the middle of a room, round a single block that hides
+    them from the row of the way in: n of them (1-3) on the block's top
+    and sides."""
+    h = int(args.get("h", 5))
+    r0 = st.floor_rows(h)
+    c = st.cx()
+    mid = r0 + h // 2
+    st.wall(c, mid)
+    spots = [(c, mid - 1), (c - 1, mid), (c + 1, mid)]
+    for x, r in spots[:int(args.get("n", 1))]:
+        st.treasure(x, -r)
+
+
 def divider(st, args):
     """A wall row with two-cell gaps at the given columns (each gap's left
     cell); with `door`, the first gap holds a locked door whose key lies in
@@ -435,6 +691,10 @@ def divider(st, args):
     default = "%d" % st.rng.randint(2, st.w - 4)
     gaps = [int(g) for g in args.get("gaps", default).split("+")]
     for g in gaps:
+        if st.keep_wall and st.keep_wall[0] == r and g - 1 <= st.keep_wall[1] + 1 and g + 2 >= st.keep_wall[1] - 1:
+            raise ValueError("%s: a gap at column %d opens the wall behind a pusher" % (st.id, g))
+        if st.split_wall and st.split_wall[0] == r and st.split_wall[1] in (g, g + 1):
+            raise ValueError("%s: the gap at column %d below a split band meets its wall" % (st.id, g))
         st.rows[r][g] = 1
         st.rows[r][g + 1] = 1
     if st.turret_button:
@@ -462,7 +722,9 @@ def place_keys(st, r0, h):
 
 ROOMS = {"start": room_start, "loot": room_loot, "walk": room_walk, "stand": room_stand,
          "chain": room_chain, "turret": room_turret, "laser": room_laser, "spike": room_spike,
-         "lane": room_lane, "pair": room_pair}
+         "lane": room_lane, "pair": room_pair, "snake": room_snake, "hall": room_hall,
+         "belt": room_belt, "pocket": room_pocket, "vault": room_vault, "split": room_split,
+         "push": room_push, "ring": room_ring}
 
 
 def parse_room(text):
