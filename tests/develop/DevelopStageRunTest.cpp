@@ -160,8 +160,8 @@ TEST_F(DevelopStageRunTest, AKeyTakenOpensItsDoorTheNextTimeThePlayerComes) {
 }
 
 // On X003 a walk onto the weight's button drops it on the guard standing
-// under it; its chest shows where it stood, the other guard patrols with
-// its cone. B switches the play view to the bird's-eye camera and back; the
+// under it; its chest shows where it stood, the other guard stands on its
+// own weight with its cone. B switches the play view to the bird's-eye camera and back; the
 // two pictures differ.
 const char* const kPressX003 = "2 key down up\n18 key up up\n19 key down left\n35 key up left\n";
 

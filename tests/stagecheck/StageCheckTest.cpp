@@ -97,6 +97,12 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       {"FDOOR",
        {"stage FDOOR: tr_01: at (4.5, -2.5) is out of the player's reach from the start",
         "stage FDOOR: door_00/key_00: at (1, -1) is out of the player's reach from the start"}},
+      // OK01 with a second gap at x 0.5 .. 2.5 (and the start two cells to
+      // the right, out of the guard's sight through it): the player walks
+      // round the door. OK01, whose door holds the only gap, passes.
+      {"FIDLE",
+       {"stage FIDLE: door_00: at (4.5, -3) guards nothing: with it shut, every treasure, key, button and "
+        "treasure-carrying guard is still reached from the start"}},
       // The gap is one cell wide: the body's side rays do not fit through.
       {"FNARROW", {"stage FNARROW: tr_01: at (4, -1) is out of the player's reach from the start"}},
       {"FDEADLY", {"stage FDEADLY: tr_01: at (4.5, -1.5) is reached only across an always-deadly zone"}},
@@ -145,8 +151,8 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       // the camera, it turns to walk right, and past the gap it looks down
       // through it at the waiting player. OK01 itself passes: the shut door
       // cuts that line.
-      {"FIDLE",
-       {"stage FIDLE: npc_00: at (6.1, -1.5) sees the start (3.5, -5.5) at step 105 while the player waits"}},
+      {"FWAIT",
+       {"stage FWAIT: npc_00: at (6.1, -1.5) sees the start (3.5, -5.5) at step 105 while the player waits"}},
       // Two stages of the play list on one maze (X015 has one pillar more).
       {"X014", {"stage X014: mapdata/0001: the maze is stage X015's with 1 cell changed"}},
       {"X015", {"stage X015: mapdata/0001: the maze is stage X014's with 1 cell changed"}},
@@ -284,7 +290,7 @@ TEST(StageCheckTest, SignaturePrintsTheRoomsAndTheCut) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 36 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 37 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

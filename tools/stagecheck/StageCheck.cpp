@@ -564,6 +564,7 @@ class Rules {
     Lasers();
     Templates();
     Reachable();
+    IdleDoors();
     Patrols();
     Carriers();
     return faults_;
@@ -737,6 +738,52 @@ class Rules {
       button_reached_.push_back(any);
     }
     WalkTime(safe, walk);
+  }
+
+  // A door earns its key only when it shuts something off: with that one
+  // door shut and every other open, some treasure on the floor, key of
+  // another door, trap button, or guard that carries a treasure (by its
+  // patrol, where it drops the treasure when it dies) that the player reaches
+  // with all doors open is out of reach. Standing guards are left out of
+  // the search: the question is the walls, not the timing.
+  void IdleDoors() {
+    if (layout_.doors.empty()) return;
+    std::vector<std::pair<V2, bool>> targets;  // (where, reached as a button)
+    for (const Point& t : layout_.treasures) targets.push_back({t.pos, false});
+    for (const Trap& t : layout_.traps)
+      for (V2 b : t.buttons) targets.push_back({b, true});
+    std::vector<std::vector<V2>> carriers;
+    for (const Guard& g : layout_.guards)
+      if (!g.carried.empty()) carriers.push_back(PatrolSamples(g));
+    // The door's own keys are left out: they lie on the near side anyway.
+    auto reached = [&](const Reach& r, size_t skip_keys_of) {
+      std::vector<bool> out;
+      for (const auto& [p, button] : targets)
+        out.push_back(button ? r.NearSquare(p, StageCheck::kButtonReach) : r.Near(p, StageCheck::kTakeReach));
+      for (size_t i = 0; i < layout_.doors.size(); ++i)
+        for (const Point& k : layout_.doors[i].keys)
+          out.push_back(i != skip_keys_of && r.Near(k.pos, StageCheck::kTakeReach));
+      for (const auto& path : carriers)
+        out.push_back(std::any_of(path.begin(), path.end(), [&](V2 p) { return r.Near(p, StageCheck::kTakeReach); }));
+      return out;
+    };
+    // The doors the player's search left shut stay shut for the patrol rule.
+    const auto kept = grid_.extra;
+    Reach open(grid_, layout_.deadly, true), shut(grid_, layout_.deadly, true);
+    grid_.extra.clear();
+    open.Fill(start_);
+    for (size_t i = 0; i < layout_.doors.size(); ++i) {
+      grid_.extra.assign(1, layout_.doors[i].box);
+      shut.Fill(start_);
+      const std::vector<bool> before = reached(open, i), after = reached(shut, i);
+      bool guards = false;
+      for (size_t k = 0; k < after.size(); ++k) guards = guards || (before[k] && !after[k]);
+      if (!guards)
+        Fault(layout_.doors[i].path, fmt::format("at {} guards nothing: with it shut, every treasure, key, button "
+                                                 "and treasure-carrying guard is still reached from the start",
+                                                 At(layout_.doors[i].pos)));
+    }
+    grid_.extra = kept;
   }
 
   void Patrols() {

@@ -11,6 +11,9 @@
 //     without crossing a laser or a spike footprint, and never within
 //     catching range of a standing guard that carries a treasure until a
 //     trap whose button it reaches covers that guard;
+//   - every door guards something: shut on its own, it cuts the start off
+//     from a treasure, another door's key, a button or a treasure-carrying
+//     guard's patrol that the start reaches with every door open;
 //   - a guard that carries treasures meets the zone of a hole, weight or
 //     turret whose button the player reaches (a pusher only moves guards);
 //   - laser check points lie on floor cells;
