@@ -108,7 +108,8 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       {"FDEADLY", {"stage FDEADLY: tr_01: at (4.5, -1.5) is reached only across an always-deadly zone"}},
       {"FCARRY",
        {"stage FCARRY: npc_00: carries a treasure, but no hole, weight or turret that a reachable button sets off "
-        "meets its patrol path"}},
+        "meets its patrol path",
+        "stage FCARRY: npc_00: at (6.1, -1.5) sees the start (3.5, -5.5) at step 105 while the player waits"}},
       // OK01 with its hole turned into a pusher on the same spot: a pusher
       // moves the guard but never kills it.
       {"FPUSH",
@@ -124,18 +125,34 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
       {"FPOINT",
        {"stage FPOINT: npc_00: patrol point (1, -5) is nearer than 0.8 to a wall face along a probe ray; the guard "
         "stops short of it and walks in place",
-        "stage FPOINT: npc_00: patrol leg (1, -5) -> (3, -5) comes nearer than 0.8 to a wall face"}},
+        "stage FPOINT: npc_00: patrol leg (1, -5) -> (3, -5) comes nearer than 0.8 to a wall face",
+        "stage FPOINT: npc_00: at (1.13333, -5) sees the start (3.5, -5.5) at step 33 while the player waits"}},
       // Both ends stand clear; the leg between them runs through the wall row.
-      {"FLEG", {"stage FLEG: npc_00: patrol leg (2, -1.5) -> (2, -4.5) comes nearer than 0.8 to a wall face"}},
-      {"FSPIKE", {"stage FSPIKE: npc_00: patrol leg (1.5, -5) -> (6.5, -5) crosses spike_00: the guard dies on its own"}},
+      // The leg and the patrols below walk in the start's own room, so the
+      // guard also sees the waiting player.
+      {"FLEG",
+       {"stage FLEG: npc_00: patrol leg (2, -1.5) -> (2, -4.5) comes nearer than 0.8 to a wall face",
+        "stage FLEG: npc_00: at (2, -3.5) sees the start (3.5, -5.5) at step 47 while the player waits"}},
+      {"FSPIKE",
+       {"stage FSPIKE: npc_00: patrol leg (1.5, -5) -> (6.5, -5) crosses spike_00: the guard dies on its own",
+        "stage FSPIKE: npc_00: at (1.63333, -5) sees the start (3.5, -5.5) at step 33 while the player waits"}},
       {"FSTAND", {"stage FSTAND: npc_00: stands at (6, -1.5) in Laser_1-0: the guard dies on its own"}},
       {"FTPL",
        {"stage FTPL: tr_07: names template 'tr_07' in group 'treasure', which is not in the start-up list",
         "stage FTPL: Laser_2-0: names template 'Laser_2' in group 'gimmick'",
         "stage FTPL: spin_01-0: names template 'spin_01' in group 'gimmick'"}},
       // The first guard looks down through the gap; the second stands
-      // behind the wall row and sees nothing.
-      {"FSIGHT", {"stage FSIGHT: npc_01: at (5, -2) sees the start (3.5, -5.5) on the first step"}},
+      // behind the wall row and sees nothing. The walker (OK01's, without
+      // its door) starts unseen and sees the start from the gap's far side.
+      {"FSIGHT",
+       {"stage FSIGHT: npc_01: at (5, -2) sees the start (3.5, -5.5) on the first step",
+        "stage FSIGHT: npc_00: at (6.1, -1.5) sees the start (3.5, -5.5) at step 105 while the player waits"}},
+      // OK01 without the door shut in the gap: the walker's first wait faces
+      // the camera, it turns to walk right, and past the gap it looks down
+      // through it at the waiting player. OK01 itself passes: the shut door
+      // cuts that line.
+      {"FWAIT",
+       {"stage FWAIT: npc_00: at (6.1, -1.5) sees the start (3.5, -5.5) at step 105 while the player waits"}},
       // Two stages of the play list on one maze (X015 has one pillar more).
       {"X014", {"stage X014: mapdata/0001: the maze is stage X015's with 1 cell changed"}},
       {"X015", {"stage X015: mapdata/0001: the maze is stage X014's with 1 cell changed"}},
@@ -173,20 +190,23 @@ TEST(StageCheckTest, EachRuleFailsOnItsFixtureWithItsLine) {
 
 // A walker whose line never meets the hole, but whose moving floor carries
 // it down through the gap onto it, can be killed; with the floor pointing
-// up into the wall it cannot.
+// up into the wall it cannot. The ride down also brings the walker into
+// the start's room facing the waiting player; the floor pointing up keeps
+// it above the wall row.
 TEST(StageCheckTest, AMovingFloorCarriesTheWalkerOntoItsTrap) {
   struct Case {
     const char* stage;
-    int status;
-    int faults;
+    int carrier_faults;
+    int idle_faults;
   };
-  const Case cases[] = {{"FCONVEY", 0, 0}, {"FCONVEYUP", 1, 1}};
+  const Case cases[] = {{"FCONVEY", 0, 1}, {"FCONVEYUP", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     test::RunResult r = Check("--assets " + Fixtures() + " " + c.stage);
-    EXPECT_EQ(r.status, c.status) << r.output;
-    EXPECT_EQ(Count(r.output, "stage " + std::string(c.stage) + ":"), c.faults) << r.output;
-    EXPECT_EQ(Count(r.output, "carries a treasure, but no hole"), c.faults) << r.output;
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(Count(r.output, "stage " + std::string(c.stage) + ":"), c.carrier_faults + c.idle_faults) << r.output;
+    EXPECT_EQ(Count(r.output, "carries a treasure, but no hole"), c.carrier_faults) << r.output;
+    EXPECT_EQ(Count(r.output, "while the player waits"), c.idle_faults) << r.output;
   }
 }
 
@@ -270,7 +290,7 @@ TEST(StageCheckTest, SignaturePrintsTheRoomsAndTheCut) {
 TEST(StageCheckTest, WithoutIdsEveryLayoutUnderTheRootIsChecked) {
   test::RunResult r = Check("--assets " + Fixtures());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("heist_stagecheck: 36 stages, "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("heist_stagecheck: 37 stages, "), std::string::npos) << r.output;
   EXPECT_EQ(Count(r.output, "stage OK01:"), 0) << r.output;
   EXPECT_GT(Count(r.output, "stage FTPL:"), 0) << r.output;
 }

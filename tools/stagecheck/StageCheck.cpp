@@ -9,12 +9,16 @@
 #include "engine/core/Transform.h"
 #include "game/app/GameStageConfig.h"
 #include "game/app/StageInfo.h"
+#include "game/app/GameStage.h"
 #include "game/app/StartUpResources.h"
+#include "game/chara/NpcLogic.h"
+#include "game/chara/NpcLogic001.h"
 #include "game/map/MapDataManager.h"
 #include "game/map/MapObject.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +85,10 @@ struct Guard {
   // to over the following steps (a standing guard's node rotation; walkers
   // keep the camera-facing turn).
   std::vector<V2> facings;
+  // The node's turn and mirroring, which a standing guard's turning cycle
+  // starts from.
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool mirrored = false;
 };
 
 struct Door {
@@ -162,7 +170,7 @@ void ReadPlacement(Transform* node, const std::string& group, const ClearanceGri
     for (Transform* t : ChildrenNamed(node, "trigger")) trap.buttons.push_back(Flat(t->position()));
   };
   if (group == "Npc") {
-    Guard g{path, {{path, pos}}, {}, {{0.0f, -1.0f}}};
+    Guard g{path, {{path, pos}}, {}, {{0.0f, -1.0f}}, node->rotation(), node->localScale().x < 0.0f};
     for (const auto& c : node->children()) {
       Point p{PathOf(&c->transform()), Flat(c->transform().position())};
       if (IsCarriedTreasure(c->name())) {
@@ -460,6 +468,87 @@ std::vector<V2> CarriedSamples(const std::vector<V2>& path, const std::vector<Co
   return out;
 }
 
+// Where a guard is and which way its body faces on one running step.
+struct GuardStep {
+  V2 pos{0.0f};
+  V2 facing{0.0f, -1.0f};
+};
+
+glm::quat YawDegrees(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+V2 ForwardOf(const glm::quat& q) {
+  const glm::vec3 f = q * glm::vec3(0, 0, 1);
+  const V2 flat{f.x, f.z};
+  return glm::length(flat) > 1e-5f ? glm::normalize(flat) : V2(0.0f, -1.0f);
+}
+
+// The body's turn eases a third of the way to the wanted facing each step,
+// as the characters' own turn does.
+glm::quat EaseTurn(const glm::quat& from, const glm::quat& to) {
+  const glm::quat b = glm::dot(from, to) < 0.0f ? -to : to;
+  return glm::normalize(from * 0.7f + b * 0.3f);
+}
+
+// A guard's first `steps` running steps while nothing disturbs it: the
+// game's patrol logic (a wait at every patrol place, walking steps between
+// them, a standing guard's turning clock), moving floors taking over its
+// move while it is on them and for a while after (a wall stops the ride),
+// and the body turning towards its move. The body faces the camera when
+// play begins; a standing guard turns back to its node's facing first.
+std::vector<GuardStep> IdleTrack(const Guard& g, const std::vector<Conveyor>& conveyors, const ClearanceGrid& grid,
+                                 int steps) {
+  const bool walks = g.waypoints.size() >= 2;
+  glm::quat body = YawDegrees(180.0f);
+  glm::quat wanted = walks ? body : g.rotation;
+  NpcLogic001::CreateAnim();
+  V2 pos = g.waypoints[0].pos;
+  int32_t target = 0, dir = 1, wait_cnt = 0, ride = 0;
+  bool waiting = true;
+  float clock = 0.0f;
+  const Conveyor* floor = nullptr;
+  const int32_t n_points = static_cast<int32_t>(g.waypoints.size());
+  std::vector<GuardStep> out;
+  for (int n = 0; n < steps; ++n) {
+    const V2 before = pos;
+    if (n > 0) {
+      if (!walks) {
+        const float a = NpcLogic001::Evaluate(clock);
+        wanted = g.rotation * YawDegrees(g.mirrored ? -a : a);
+        clock += NpcLogic::enemy_speed * 0.5f;
+        if (clock > NpcLogic001::kCycle) clock -= NpcLogic001::kCycle;
+      } else if (waiting) {
+        if (NpcLogic::PatrolWait(wait_cnt)) {
+          waiting = false;
+          target += dir;
+          if (target >= n_points) dir = -1, target = n_points - 2;
+          if (target < 0) dir = 1, target = 1;
+        }
+      } else {
+        const V2 goal = g.waypoints[static_cast<size_t>(target)].pos;
+        const glm::vec3 m =
+            NpcLogic::CalcMove({pos.x, 0.0f, pos.y}, {goal.x, 0.0f, goal.y}, NpcLogic::kWalkSpeed);
+        waiting = glm::distance(V2(m.x, m.z), pos) < 0.01f;
+        pos = {m.x, m.z};
+      }
+      if (ride > 0 && floor) {
+        const V2 side{floor->forward.y, -floor->forward.x};
+        const float pull = std::clamp(glm::dot(before - floor->footprint.a, side), -GameStage::kPushPull,
+                                      GameStage::kPushPull);
+        const V2 next = before + floor->forward * GameStage::kPushStep - side * pull;
+        pos = grid.IsFloor(next.x, next.y) ? next : before;
+        --ride;
+      }
+      const V2 moved = pos - before;
+      if (glm::length(moved) > 0.01f) wanted = YawDegrees(glm::degrees(std::atan2(moved.x, moved.y)));
+    }
+    body = EaseTurn(body, wanted);
+    out.push_back({pos, ForwardOf(body)});
+    for (const Conveyor& c : conveyors)
+      if (c.footprint.Contains(pos)) ride = GameStage::kPushSteps, floor = &c;
+  }
+  return out;
+}
+
 class Rules {
  public:
   Rules(std::string id, ClearanceGrid& grid, Layout& layout, V2 start)
@@ -471,6 +560,7 @@ class Rules {
   std::vector<std::string> Run() {
     Floor();
     FirstSight();
+    IdleSight();
     Lasers();
     Templates();
     Reachable();
@@ -510,7 +600,40 @@ class Rules {
       bool seen = d < StageCheck::kContactRange;
       for (V2 f : g.facings)
         seen = seen || (glm::dot(f, (start_ - at) / d) >= cone && !grid_.SegmentHits(at, start_, true));
-      if (seen) Fault(g.path, fmt::format("at {} sees the start {} on the first step", At(at), At(start_)));
+      if (seen) {
+        Fault(g.path, fmt::format("at {} sees the start {} on the first step", At(at), At(start_)));
+        seen_first_.insert(g.path);
+      }
+    }
+    grid_.extra.clear();
+  }
+
+  // The player may stand at the start for a while (reading the maze, or
+  // just put down the phone): a guard must not see it, nor walk into it,
+  // over the first kIdleSteps steps. The same sight test as on the first
+  // step, with every door shut, on the guard's place and facing per step.
+  void IdleSight() {
+    grid_.extra.clear();
+    for (const Door& d : layout_.doors) grid_.extra.push_back(d.box);
+    const float cone = std::cos(StageCheck::kSightAngle * 0.5f);
+    for (const Guard& g : layout_.guards) {
+      if (seen_first_.count(g.path)) continue;
+      const std::vector<GuardStep> track = IdleTrack(g, layout_.conveyors, grid_, StageCheck::kIdleSteps);
+      for (size_t n = 1; n < track.size(); ++n) {
+        const V2 at = track[n].pos;
+        const float d = glm::distance(at, start_);
+        if (d > StageCheck::kSightRange) continue;
+        const char* what = nullptr;
+        if (d < StageCheck::kCatchRange)
+          what = "reaches";
+        else if (d < StageCheck::kContactRange ||
+                 (glm::dot(track[n].facing, (start_ - at) / d) >= cone && !grid_.SegmentHits(at, start_, true)))
+          what = "sees";
+        if (!what) continue;
+        Fault(g.path, fmt::format("at {} {} the start {} at step {} while the player waits", At(at), what,
+                                  At(start_), n + 1));
+        break;
+      }
     }
     grid_.extra.clear();
   }
@@ -722,6 +845,7 @@ class Rules {
   V2 start_;
   std::vector<bool> open_;
   std::vector<bool> button_reached_;
+  std::set<std::string> seen_first_;  // guards already at fault on the first step
   std::vector<std::string> faults_;
   float walk_seconds_ = 0.0f;
 };

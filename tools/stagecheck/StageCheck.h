@@ -20,7 +20,8 @@
 //   - a walking guard reaches every patrol point and keeps wall clearance
 //     along its legs, which cross no laser and no spike footprint;
 //   - every template a layout names is in the start-up list;
-//   - no guard sees the player at the start on the first step;
+//   - no guard sees the player at the start on the first step, nor sees
+//     or reaches it over the first kIdleSteps steps while it waits there;
 //   - the walk past every target takes at most kMaxWalkSeconds;
 //   - no other stage of the play list has the same maze (or its mirror image);
 //   - no other stage of the play list has the same rooms in the same order
@@ -68,6 +69,8 @@ class StageCheck {
   static constexpr float kSightRange = 6.0f;
   static constexpr float kSightAngle = 90.0f;
   static constexpr float kContactRange = 0.25f;
+  // Steps (5 s) a player may stand at the start, unseen, before moving.
+  static constexpr int kIdleSteps = 300;
   // The player's walking speed per game step, and the longest walk past
   // every target a player accepts: 30 s, 270 units at 9 units a second,
   // about ten crossings of the tallest maze.
