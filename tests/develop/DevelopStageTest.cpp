@@ -1,7 +1,8 @@
 // The developer stage in process on the packaged XX03 (three guards, one of
 // them carrying two treasures, two placed treasures, a door with its key, a
 // conveyor): how the layout's items are numbered and when they show, and
-// how the referee pushes a guard that stands on a conveyor.
+// how the referee pushes a guard that stands on a conveyor; and on X012
+// (a spike wall and a laser) how it kills a guard by a trap's kind.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/GameStageConfig.h"
@@ -126,7 +127,7 @@ TEST_F(DevelopStageTest, AGuardOnAConveyorRidesItTowardsItsCentreLine) {
 // after the trap's effect; a guard already dying is not examined again, so
 // it keeps its first death however it is moved.
 TEST_F(DevelopStageTest, ARunningGuardInATrapDiesByItsKindAfterItsEffect) {
-  ASSERT_TRUE(stage->Build("XX03", &holder->transform()));
+  ASSERT_TRUE(stage->Build("X012", &holder->transform()));
   std::vector<std::string> lines;
   const int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
   struct Case {
@@ -137,10 +138,10 @@ TEST_F(DevelopStageTest, ARunningGuardInATrapDiesByItsKindAfterItsEffect) {
     const char* killed;
   };
   const Case cases[] = {
-      {2, {8.0f, 0.0f, -1.0f}, NpcAI::DIE_REACTION::SPIKE, "Test: effect waw", "Test: guard 2 killed by SPIKE"},
-      {0, {5.0f, 0.0f, -12.0f}, NpcAI::DIE_REACTION::GUN, "Test: effect biribiri", "Test: guard 0 killed by GUN"},
+      {2, {6.0f, 0.0f, -1.0f}, NpcAI::DIE_REACTION::SPIKE, "Test: effect waw", "Test: guard 2 killed by SPIKE"},
+      {0, {6.0f, 0.0f, -15.0f}, NpcAI::DIE_REACTION::GUN, "Test: effect biribiri", "Test: guard 0 killed by GUN"},
       // Guard 2 is dying: put into the laser it is not examined.
-      {2, {5.0f, 0.0f, -12.0f}, NpcAI::DIE_REACTION::SPIKE, nullptr, nullptr},
+      {2, {6.0f, 0.0f, -15.0f}, NpcAI::DIE_REACTION::SPIKE, nullptr, nullptr},
   };
   Steps(1);
   for (const Case& c : cases) {

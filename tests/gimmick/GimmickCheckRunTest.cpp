@@ -91,7 +91,7 @@ TEST_F(GimmickCheckRunTest, EveryTrapKindIsPlacedAndShown) {
   fs::path bare = fs::path(HEIST_TEST_OUTPUT) / "gimmickcheck_xx03.png";
   RunResult p = Heist(Common(false) + " --frames 12 --screenshot-frame 10 --screenshot " + bare.string());
   ASSERT_EQ(p.status, 0) << p.output;
-  EXPECT_NE(p.output.find("GimmickCheck: stage XX03 ready, 6 gimmicks"), std::string::npos) << p.output;
+  EXPECT_NE(p.output.find("GimmickCheck: stage XX03 ready, 5 gimmicks"), std::string::npos) << p.output;
   TexturePtr other = LoadPngTexture(bare.string());
   ASSERT_TRUE(other && other->valid());
   ASSERT_EQ(other->pixels.size(), shot->pixels.size());
