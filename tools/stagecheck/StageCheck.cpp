@@ -564,7 +564,7 @@ class Rules {
     Lasers();
     Templates();
     Reachable();
-    IdleDoors();
+    DoorsThatGuardNothing();
     Patrols();
     Carriers();
     return faults_;
@@ -746,7 +746,7 @@ class Rules {
   // patrol, where it drops the treasure when it dies) that the player reaches
   // with all doors open is out of reach. Standing guards are left out of
   // the search: the question is the walls, not the timing.
-  void IdleDoors() {
+  void DoorsThatGuardNothing() {
     if (layout_.doors.empty()) return;
     std::vector<std::pair<V2, bool>> targets;  // (where, reached as a button)
     for (const Point& t : layout_.treasures) targets.push_back({t.pos, false});
