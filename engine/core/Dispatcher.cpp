@@ -39,10 +39,7 @@ void Dispatcher::Promise() {
 }
 
 void Dispatcher::Fulfil(Action action) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(action));
-  }
+  Post(std::move(action));  // queued before the promise settles, so a waiter finds it
   Settle();
 }
 
