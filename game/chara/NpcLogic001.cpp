@@ -25,6 +25,13 @@ float NpcLogic001::Evaluate(float clock) {
   return rot_anim.back().degrees;
 }
 
+float NpcLogic001::TurnStep(float& clock) {
+  const float a = Evaluate(clock);
+  clock += enemy_speed * 0.5f;
+  if (clock > kCycle) clock -= kCycle;
+  return a;
+}
+
 void NpcLogic001::Init() {
   CreateAnim();
   if (character) default_rot = character->next_rotation;
@@ -32,11 +39,9 @@ void NpcLogic001::Init() {
 
 void NpcLogic001::RunNornal() {
   if (!character) return;
-  float a = Evaluate(cnt);
+  float a = TurnStep(cnt);
   if (target_transform && target_transform->localScale().x < 0.0f) a = -a;
   character->next_rotation = default_rot * BasicCharacter::Yaw(a);
-  cnt += enemy_speed * 0.5f;
-  if (cnt > kCycle) cnt -= kCycle;
 }
 
 }  // namespace heist

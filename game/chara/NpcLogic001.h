@@ -22,6 +22,9 @@ class NpcLogic001 : public NpcLogic {
   // The turn angle at a clock value: between two keys the value eases in
   // and out (zero slope at every key).
   static float Evaluate(float clock);
+  // The turn angle at `clock`, then the clock one step on (it runs at half
+  // the guard speed and wraps every kCycle).
+  static float TurnStep(float& clock);
 
   void Init() override;
   void RunNornal() override;

@@ -2,6 +2,19 @@
 
 namespace heist {
 
+int32_t NpcLogic003::NextPlace(int32_t index, int32_t& dir, int32_t n) {
+  const int32_t a = index + dir;
+  if (a >= n) {
+    dir = -1;
+    return index - 1;
+  }
+  if (a < 0) {
+    dir = 1;
+    return 1;
+  }
+  return a;
+}
+
 void NpcLogic003::RunNornal() {
   if (!character || pos_list.size() <= 1) return;
   const int32_t n = static_cast<int32_t>(pos_list.size());
@@ -12,15 +25,7 @@ void NpcLogic003::RunNornal() {
     case SUB_STATE::WAIT: {
       if (!PatrolWait(wait_cnt)) break;
       sub_state = SUB_STATE::MOVE;
-      int32_t a = pos_index + mov_dir;
-      if (a >= n) {
-        mov_dir = -1;
-        a = pos_index - 1;
-      } else if (a < 0) {
-        mov_dir = 1;
-        a = 1;
-      }
-      pos_index = a;
+      pos_index = NextPlace(pos_index, mov_dir, n);
       break;
     }
   }

@@ -13,6 +13,9 @@ class NpcLogic003 : public NpcLogic {
   enum class SUB_STATE : int32_t { WAIT = 0, MOVE = 1 };
 
   void RunNornal() override;
+  // The place after `index` in a chain of `n` places walked to the end and
+  // back; `dir` (+1 or -1) turns round at either end.
+  static int32_t NextPlace(int32_t index, int32_t& dir, int32_t n);
 
   SUB_STATE sub_state = SUB_STATE::WAIT;
   int32_t wait_cnt = 0;

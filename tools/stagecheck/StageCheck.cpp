@@ -11,8 +11,10 @@
 #include "game/app/StageInfo.h"
 #include "game/app/GameStage.h"
 #include "game/app/StartUpResources.h"
+#include "game/chara/BasicCharacter.h"
 #include "game/chara/NpcLogic.h"
 #include "game/chara/NpcLogic001.h"
+#include "game/chara/NpcLogic003.h"
 #include "game/map/MapDataManager.h"
 #include "game/map/MapObject.h"
 
@@ -451,14 +453,12 @@ std::vector<V2> PatrolSamples(const Guard& g) {
 // on for 10 steps after it leaves the footprint, unless a wall stops it.
 std::vector<V2> CarriedSamples(const std::vector<V2>& path, const std::vector<Conveyor>& conveyors,
                                const ClearanceGrid& grid) {
-  constexpr float kCarry = 0.13333334f;
-  constexpr int kCarrySteps = 10;
   std::vector<V2> out;
   for (const Conveyor& c : conveyors)
     for (V2 p : path) {
       if (!c.footprint.Contains(p)) continue;
-      for (int after = 0; after < kCarrySteps;) {
-        const V2 next = p + c.forward * kCarry;
+      for (int after = 0; after < GameStage::kPushSteps;) {
+        const V2 next = p + c.forward * GameStage::kPushStep;
         if (!grid.IsFloor(next.x, next.y)) break;
         p = next;
         out.push_back(p);
@@ -474,19 +474,10 @@ struct GuardStep {
   V2 facing{0.0f, -1.0f};
 };
 
-glm::quat YawDegrees(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
 V2 ForwardOf(const glm::quat& q) {
   const glm::vec3 f = q * glm::vec3(0, 0, 1);
   const V2 flat{f.x, f.z};
   return glm::length(flat) > 1e-5f ? glm::normalize(flat) : V2(0.0f, -1.0f);
-}
-
-// The body's turn eases a third of the way to the wanted facing each step,
-// as the characters' own turn does.
-glm::quat EaseTurn(const glm::quat& from, const glm::quat& to) {
-  const glm::quat b = glm::dot(from, to) < 0.0f ? -to : to;
-  return glm::normalize(from * 0.7f + b * 0.3f);
 }
 
 // A guard's first `steps` running steps while nothing disturbs it: the
@@ -498,7 +489,7 @@ glm::quat EaseTurn(const glm::quat& from, const glm::quat& to) {
 std::vector<GuardStep> IdleTrack(const Guard& g, const std::vector<Conveyor>& conveyors, const ClearanceGrid& grid,
                                  int steps) {
   const bool walks = g.waypoints.size() >= 2;
-  glm::quat body = YawDegrees(180.0f);
+  glm::quat body = BasicCharacter::Yaw(180.0f);
   glm::quat wanted = walks ? body : g.rotation;
   NpcLogic001::CreateAnim();
   V2 pos = g.waypoints[0].pos;
@@ -512,16 +503,12 @@ std::vector<GuardStep> IdleTrack(const Guard& g, const std::vector<Conveyor>& co
     const V2 before = pos;
     if (n > 0) {
       if (!walks) {
-        const float a = NpcLogic001::Evaluate(clock);
-        wanted = g.rotation * YawDegrees(g.mirrored ? -a : a);
-        clock += NpcLogic::enemy_speed * 0.5f;
-        if (clock > NpcLogic001::kCycle) clock -= NpcLogic001::kCycle;
+        const float a = NpcLogic001::TurnStep(clock);
+        wanted = g.rotation * BasicCharacter::Yaw(g.mirrored ? -a : a);
       } else if (waiting) {
         if (NpcLogic::PatrolWait(wait_cnt)) {
           waiting = false;
-          target += dir;
-          if (target >= n_points) dir = -1, target = n_points - 2;
-          if (target < 0) dir = 1, target = 1;
+          target = NpcLogic003::NextPlace(target, dir, n_points);
         }
       } else {
         const V2 goal = g.waypoints[static_cast<size_t>(target)].pos;
@@ -539,9 +526,10 @@ std::vector<GuardStep> IdleTrack(const Guard& g, const std::vector<Conveyor>& co
         --ride;
       }
       const V2 moved = pos - before;
-      if (glm::length(moved) > 0.01f) wanted = YawDegrees(glm::degrees(std::atan2(moved.x, moved.y)));
+      if (glm::length(moved) > 0.01f) wanted = BasicCharacter::Yaw(glm::degrees(std::atan2(moved.x, moved.y)));
     }
-    body = EaseTurn(body, wanted);
+    // The body eases towards its move as every character's does.
+    body = BasicCharacter::Blend(body, wanted, 0.3f);
     out.push_back({pos, ForwardOf(body)});
     for (const Conveyor& c : conveyors)
       if (c.footprint.Contains(pos)) ride = GameStage::kPushSteps, floor = &c;
@@ -586,20 +574,32 @@ class Rules {
     }
   }
 
+  // Every door shut, for the sight tests: a closed door hides the start.
+  void ShutDoors() {
+    grid_.extra.clear();
+    for (const Door& d : layout_.doors) grid_.extra.push_back(d.box);
+  }
+
+  // The guard's sight test at one place and facing: the start within
+  // range, and within contact range or inside the cone with a clear wall
+  // line (doors as grid_.extra holds them).
+  bool SeesStart(V2 at, V2 facing) {
+    static const float cone = std::cos(StageCheck::kSightAngle * 0.5f);  // the game's argument, in radians
+    const float d = glm::distance(at, start_);
+    if (d > StageCheck::kSightRange) return false;
+    if (d < StageCheck::kContactRange) return true;
+    return glm::dot(facing, (start_ - at) / d) >= cone && !grid_.SegmentHits(at, start_, true);
+  }
+
   // A guard's sight test on the first running step, with every door shut:
   // the player still stands at the start and must not be seen before
   // taking a step.
   void FirstSight() {
-    grid_.extra.clear();
-    for (const Door& d : layout_.doors) grid_.extra.push_back(d.box);
-    const float cone = std::cos(StageCheck::kSightAngle * 0.5f);  // the game's argument, in radians
+    ShutDoors();
     for (const Guard& g : layout_.guards) {
       const V2 at = g.waypoints[0].pos;
-      const float d = glm::distance(at, start_);
-      if (d > StageCheck::kSightRange) continue;
-      bool seen = d < StageCheck::kContactRange;
-      for (V2 f : g.facings)
-        seen = seen || (glm::dot(f, (start_ - at) / d) >= cone && !grid_.SegmentHits(at, start_, true));
+      const bool seen =
+          std::any_of(g.facings.begin(), g.facings.end(), [&](V2 f) { return SeesStart(at, f); });
       if (seen) {
         Fault(g.path, fmt::format("at {} sees the start {} on the first step", At(at), At(start_)));
         seen_first_.insert(g.path);
@@ -613,22 +613,15 @@ class Rules {
   // over the first kIdleSteps steps. The same sight test as on the first
   // step, with every door shut, on the guard's place and facing per step.
   void IdleSight() {
-    grid_.extra.clear();
-    for (const Door& d : layout_.doors) grid_.extra.push_back(d.box);
-    const float cone = std::cos(StageCheck::kSightAngle * 0.5f);
+    ShutDoors();
     for (const Guard& g : layout_.guards) {
       if (seen_first_.count(g.path)) continue;
       const std::vector<GuardStep> track = IdleTrack(g, layout_.conveyors, grid_, StageCheck::kIdleSteps);
       for (size_t n = 1; n < track.size(); ++n) {
         const V2 at = track[n].pos;
-        const float d = glm::distance(at, start_);
-        if (d > StageCheck::kSightRange) continue;
-        const char* what = nullptr;
-        if (d < StageCheck::kCatchRange)
-          what = "reaches";
-        else if (d < StageCheck::kContactRange ||
-                 (glm::dot(track[n].facing, (start_ - at) / d) >= cone && !grid_.SegmentHits(at, start_, true)))
-          what = "sees";
+        const char* what = glm::distance(at, start_) < StageCheck::kCatchRange ? "reaches"
+                           : SeesStart(at, track[n].facing)                      ? "sees"
+                                                                                 : nullptr;
         if (!what) continue;
         Fault(g.path, fmt::format("at {} {} the start {} at step {} while the player waits", At(at), what,
                                   At(start_), n + 1));
